@@ -503,7 +503,7 @@ void TForm1::ConnectHandlers() {
         {Timer11.get(), &TForm1::Timer11Timer}};
     // TTimer::Fire runs the step through the error boundary itself.
     for (const auto& [timer, step] : steps)
-        timer->OnTimer = [this, step] { (this->*step)(); };
+        timer->OnTimer = [this, handler = step] { (this->*handler)(); };
 }
 
 // ---------------------------------------------------------------------------------------

@@ -47,11 +47,11 @@ TEST_F(ErrorBox, PeriodIsAlwaysAppended) {
         {"ends with a period.", "ends with a period.."},
         {"", "."},
         {"two\nlines", "two\nlines."}};
-    for (const auto& [message, shown] : cases)
-        RunHandler([&] { throw Exception(message); });
     QStringList expected;
-    for (const auto& [message, shown] : cases)
-        expected << shown;
+    for (const auto& c : cases) {
+        RunHandler([&] { throw Exception(c.first); });
+        expected << c.second;
+    }
     EXPECT_EQ(boxes.messages(), expected);
 }
 

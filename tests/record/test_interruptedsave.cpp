@@ -32,9 +32,10 @@ TEST(InterruptedSave, LeavesEitherTheOldOrTheNewRecord) {
         const int letThrough = QRandomGenerator::global()->bounded(1, 41);
         int saved = 0;
         while (saved < letThrough) {
-            if (!saver.canReadLine())
+            if (!saver.canReadLine()) {
                 ASSERT_TRUE(saver.waitForReadyRead(10000))
                     << "run " << run << ": the saver stopped";
+            }
             while (saver.canReadLine() && saved < letThrough)
                 saved = QString::fromUtf8(saver.readLine()).trimmed().toInt();
         }

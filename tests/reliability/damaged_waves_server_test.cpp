@@ -45,7 +45,9 @@ protected:
 std::unique_ptr<PulseServer> DamagedWaveOnServer::server_;
 
 TEST_P(DamagedWaveOnServer, IsNotHeardAndDoesNotHoldTheTable) {
-    const auto& [sound, damage] = GetParam();
+    // Named, not bound, so that the lambdas below can capture them.
+    const SoundCase& sound = std::get<0>(GetParam());
+    const WaveDamage& damage = std::get<1>(GetParam());
     SCOPED_TRACE(damage.catches);
     double took = 0;
     const auto recording = server_->Record(

@@ -176,10 +176,12 @@ protected:
     }
 
     void PlayHand() {
-        if (Chance(5))
+        if (Chance(5)) {
             ASSERT_NO_FATAL_FAILURE(RefusedStake());
-        if (Chance(1))
+        }
+        if (Chance(1)) {
             ASSERT_NO_FATAL_FAILURE(Restart());
+        }
 
         // The stake.
         const int stake = ChooseStake();
@@ -229,8 +231,9 @@ protected:
             } else if (n == kLastPlayerSlot) {
                 EXPECT_EQ(VisibleControls(*form), "Label8 Button3");
             }
-            if (!form->Button2->isVisible())
+            if (!form->Button2->isVisible()) {
                 EXPECT_EQ(form->Button3->geometry(), QRect(360, 216, 113, 25));
+            }
         }
 
         // Now and then the player walks away from the hand.

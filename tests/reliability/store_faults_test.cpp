@@ -218,13 +218,15 @@ TEST_P(DamagedRecordAtTheTable, IsShownAsStoredAndReplacedWholeOrKept) {
     const QLabel* values[] = {dialog->Label5, dialog->Label6, dialog->Label7, dialog->Label8};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(values[i]->textFormat(), Qt::PlainText);
-        if (c.shown[i])
+        if (c.shown[i]) {
             EXPECT_EQ(values[i]->text().toStdString(), c.shown[i]) << "value " << i + 1;
-        else if (c.closing == Closing::Either)
+        } else if (c.closing == Closing::Either) {
             EXPECT_LE(values[i]->text().size(), 40) << "value " << i + 1;
+        }
     }
-    if (std::string(c.name) == "MegabyteOfTime")
+    if (std::string(c.name) == "MegabyteOfTime") {
         EXPECT_EQ(dialog->Label8->text().size(), 1 << 20) << "shown whole, as stored";
+    }
     boxes.clear();
 
     // Closing with 700 yen.
