@@ -238,6 +238,16 @@ done
 echo "-- how long the synchronous sound holds the program (bench_sound):"
 (cd "$scratch/assets-tiny" && "$bin/bench_sound" hit.wav) | sed 's/hit_wav/1ms_wav/' | tee "$scratch/sound"
 (cd "$scratch/assets-game" && "$bin/bench_sound" hit.wav) | tee -a "$scratch/sound"
+echo "-- the first sound with no sound server, library load and failed connect included ($runs processes):"
+mkdir -p "$scratch/runtime-empty"
+chmod 700 "$scratch/runtime-empty"
+for _ in $(seq "$runs"); do
+    (cd "$scratch/assets-game" && XDG_RUNTIME_DIR=$scratch/runtime-empty \
+        PULSE_SERVER=unix:$scratch/no-sound-server "$bin/bench_sound" --first hit.wav)
+done | sed -n 's/^sound_first_hit_wav_ms=//p' >"$scratch/sound_noserver"
+{ echo "# the first sound with no server, ms"; cat "$scratch/sound_noserver"; } >>"$raw"
+noserver_ms=$(median <"$scratch/sound_noserver")
+echo "median $(fmt "$noserver_ms") ms, worst $(sort -g "$scratch/sound_noserver" | tail -n1) ms"
 echo "-- the bare window's own precise Qt timers, same schedule:"
 run "$scratch" schedule "$scratch/schedule_bare" "$bin/bench_bare_window" "$width" "$height"
 grep '^schedule_' "$scratch/schedule_bare"
@@ -305,6 +315,8 @@ mb() { awk -v a="$1" 'BEGIN {printf "%.1f", a / 1024}'; }
         "$(fmt "$(get sound_sync_1ms_wav_median_ms "$scratch/sound")")" "" "" "" ""
     row "synchronous hit.wav holds, median ms" \
         "$(fmt "$(get sound_sync_hit_wav_median_ms "$scratch/sound")")" "" "" "" ""
+    row "first sound with no server, median ms" "$(fmt "$noserver_ms")" "" "" "<= 10 ms" \
+        "$(verdict "$noserver_ms" 10)"
     row "rules of a whole hand (deal to booking), ns" "$hand_ns" "" "" "negligible" ""
 } >"$summary"
 

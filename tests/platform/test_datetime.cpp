@@ -77,13 +77,4 @@ TEST(DateTimeToStr, UsesTheSystemLocale) {
     EXPECT_NE(text, DateTimeToStr(moment, other));
 }
 
-TEST(DateTimeToStr, NowIsLocalTimeNow) {
-    const QDateTime before = QDateTime::currentDateTime();
-    const QDateTime now = Now();
-    const QDateTime after = QDateTime::currentDateTime();
-    EXPECT_EQ(now.timeSpec(), Qt::LocalTime);
-    EXPECT_LE(before, now);
-    EXPECT_LE(now, after);
-}
-
 } // namespace

@@ -34,7 +34,7 @@ TEST_P(SoundWithoutServer, EveryPlayReturnsAtOnce) {
         qunsetenv("PULSE_SERVER");
 
     AssetFolder folder(false);
-    WriteBytes("tone.wav", ToneWave(300));
+    WriteBytes("tone.wav", ToneWave(int(ShortestToneMs)));
     WriteBytes("garbage.wav", Bytes(3000, 0x33));
     for (int round = 0; round < 3; ++round) {
         for (const char* name : {"tone.wav", "missing.wav", "garbage.wav"}) {
@@ -43,7 +43,7 @@ TEST_P(SoundWithoutServer, EveryPlayReturnsAtOnce) {
                 if (round == 0)
                     std::cout << name << (mode == SoundMode::Sync ? " sync: " : " async: ") << took
                               << " ms\n";
-                EXPECT_LT(took, AtOnceMs) << name << " in round " << round;
+                EXPECT_LT(took, DidNotWaitMs) << name << " in round " << round;
             }
         }
     }

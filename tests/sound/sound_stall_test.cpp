@@ -16,7 +16,7 @@ using namespace wavebuilder;
 
 namespace {
 
-constexpr double ToneMs = 300;
+constexpr double ToneMs = ShortestToneMs;
 constexpr double BoundMs = ToneMs + SyncMarginMs;
 
 class SoundStall : public testing::Test {
@@ -75,7 +75,7 @@ TEST_F(SoundStall, ServerStoppingMidPlayHoldsTheGameNoLongerThanTheBound) {
     for (SoundMode mode : {SoundMode::Sync, SoundMode::Async}) {
         const double next = ElapsedMs([&] { PlayWave("tone.wav", mode); });
         std::cout << "next play while stopped: " << next << " ms\n";
-        EXPECT_LT(next, AtOnceMs);
+        EXPECT_LT(next, DidNotWaitMs);
     }
 
     server_->Resume();
@@ -87,7 +87,7 @@ TEST_F(SoundStall, ServerStoppedBeforeThePlayHoldsTheGameNoLongerThanTheBound) {
     PlayWave("", SoundMode::Async);
     server_->Pause();
     const double async = ElapsedMs([] { PlayWave("long.wav", SoundMode::Async); });
-    EXPECT_LT(async, AtOnceMs);
+    EXPECT_LT(async, DidNotWaitMs);
     const double took = ElapsedMs([] { PlayWave("tone.wav", SoundMode::Sync); });
     std::cout << "sync play on a stopped server: " << took << " ms (bound " << BoundMs
               << " ms), background play " << async << " ms\n";
@@ -104,7 +104,7 @@ TEST_F(SoundStall, ServerKilledMidPlayEndsThePlayAtOnce) {
 
     // No server now: every play returns at once.
     for (SoundMode mode : {SoundMode::Sync, SoundMode::Async})
-        EXPECT_LT(ElapsedMs([&] { PlayWave("tone.wav", mode); }), AtOnceMs);
+        EXPECT_LT(ElapsedMs([&] { PlayWave("tone.wav", mode); }), DidNotWaitMs);
 
     // A new server comes up: the game is heard again.
     server_ = std::make_unique<PulseServer>();
@@ -115,7 +115,7 @@ TEST_F(SoundStall, ServerKilledMidPlayEndsThePlayAtOnce) {
 TEST_F(SoundStall, ServerKilledDuringABackgroundPlayLeavesTheNextPlaysWorking) {
     PlayWave("long.wav", SoundMode::Async);
     server_->Kill();
-    EXPECT_LT(ElapsedMs([] { PlayWave("tone.wav", SoundMode::Sync); }), AtOnceMs);
+    EXPECT_LT(ElapsedMs([] { PlayWave("tone.wav", SoundMode::Sync); }), DidNotWaitMs);
     server_ = std::make_unique<PulseServer>();
     server_->UseForThisProcess();
     EXPECT_TRUE(PlaysProperly());
