@@ -41,6 +41,8 @@ TEST(SystemScheduler, ClockIsMonotonicMilliseconds) {
     const std::int64_t before = scheduler.Now();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const std::int64_t after = scheduler.Now();
+    // Milliseconds, not seconds (0) nor microseconds (20,000); the 2 s leave any busy
+    // machine's oversleep room.
     EXPECT_GE(after - before, 20);
     EXPECT_LT(after - before, 2000);
 }
@@ -105,7 +107,8 @@ TEST(SystemScheduler, TimersThatFellDueWhileTheThreadWasHeldRunRightAfter) {
     EXPECT_EQ(steps[0].name, "first");
     EXPECT_EQ(steps[1].name, "second");
     EXPECT_EQ(steps[2].name, "later");
-    // Right after, not on some later tick (a loose bound: the machine may be busy).
+    // Right after, not with the step still to come: that one falls due 300 ms after the
+    // thread is freed, so 200 ms catch it and leave 100 ms to a busy machine.
     EXPECT_LT(steps[1].ranAt - freed, 200);
     EXPECT_GE(steps[2].ranAt, timers[0]->Due());
 }

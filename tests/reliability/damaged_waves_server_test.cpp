@@ -67,7 +67,8 @@ TEST_P(DamagedWaveOnServer, IsNotHeardAndDoesNotHoldTheTable) {
         EXPECT_GT(Peak(recording), 0.2) << "the intact sound was not heard";
     } else {
         EXPECT_LT(Peak(recording), 0.01) << "a damaged sound was heard";
-        // Five card sounds that each waited for a server's margin would take seconds.
+        // Five card sounds that each waited for a server's margin would take seconds, one
+        // alone a second; a hand that waits for nothing takes some milliseconds.
         EXPECT_LT(took, 1000) << "the card sounds held the table";
     }
 }

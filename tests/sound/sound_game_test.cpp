@@ -91,12 +91,17 @@ TEST_F(TableSounds, EachOpeningCardWaitsForTheWholeSoundOfTheCardBefore) {
     std::cout << "the deal took " << took << " ms, " << perCard << " ms of sound per card\n";
     ASSERT_EQ(bursts.size(), 4u) << "one hit sound per opening card";
     for (std::size_t i = 0; i < bursts.size(); ++i) {
+        // A card that does not wait for the sound before it cuts that sound's 100 ms tone;
+        // 10 ms is the recording's rounding at both ends.
         EXPECT_NEAR(bursts[i].lengthMs, HitToneMs, 10) << "card " << i + 1 << " cut short";
         if (i > 0) {
+            // A card that did not wait comes 160 ms early; 40 ms leave room for the server.
             EXPECT_NEAR(bursts[i].startMs - bursts[i - 1].startMs, perCard, 40)
                 << "card " << i + 1 << " did not wait for the sound before it";
         }
     }
+    // Four waits of the whole sound each: one missing is 160 ms off, 10 ms a card and 40 ms in
+    // all are left for the machine.
     EXPECT_NEAR(took, 4 * (perCard + latency), 4 * 10 + 40);
 }
 
@@ -117,7 +122,8 @@ TEST_F(TableSounds, TheResultSoundPlaysInTheBackgroundAfterTheReveal) {
     ASSERT_EQ(bursts.size(), 2u) << "the hidden card's hit, then the result";
     EXPECT_NEAR(bursts[0].lengthMs, HitToneMs, 10);
     EXPECT_NEAR(bursts[1].lengthMs, WinMs, 15) << "win.wav not heard whole";
-    // Only the reveal's sound held the table; the result's went on in the background.
+    // Only the reveal's sound held the table; the result's went on in the background. Had it
+    // held the table too, that would be 400 ms more: 100 ms leave room for the machine.
     EXPECT_LT(took, HitToneMs + HitSilenceMs + 100);
 }
 

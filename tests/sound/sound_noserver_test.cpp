@@ -71,7 +71,9 @@ TEST_F(TableWithoutServer, AHandPlaysSilentlyWithoutWaiting) {
     });
     std::cout << "a hand without a sound server took " << took << " ms\n";
     EXPECT_EQ(GameState.ResultText, "WIN!");
-    // Six sounds of 300 ms would take 1.5 s if the cards waited for them.
+    // Five card sounds of 300 ms would take 1.5 s if the cards waited for them, and one that
+    // waited for the missing server a whole second; a hand that waits for nothing takes some
+    // milliseconds.
     EXPECT_LT(took, 1000);
 }
 

@@ -108,6 +108,9 @@ TEST_F(SoundOnServer, SyncPlayBlocksForTheWaveAndTheServerLatency) {
         const double expected = 300 + (before + after) / 2;
         std::cout << "sync play " << i << ": " << took << " ms, expected " << expected
                   << " ms (300 ms wave, server latency " << before << " / " << after << " ms)\n";
+        // Returning early cuts the sound short when the next one starts; waiting on after it
+        // holds the next card. 40 ms either way is a cut or a pause a player hears, and eight
+        // times the 5 ms that a play takes over its wave and latency here.
         EXPECT_NEAR(took, expected, 40) << "play " << i;
     }
 }
@@ -119,7 +122,7 @@ TEST_F(SoundOnServer, SyncPlayTakesNoEventsAndTimersDueMeanwhileRunRightAfter) {
     QObject::connect(&timer, &QTimer::timeout, [&] { fired = true; });
     timer.start(10);
     const double took = ElapsedMs([] { PlayWave("tone300.wav", SoundMode::Sync); });
-    EXPECT_GE(took, 250);
+    EXPECT_GE(took, 250); // it did wait: the 300 ms wave, less 50 ms for a coarse clock
     EXPECT_FALSE(fired) << "events were served during the synchronous play";
     QCoreApplication::processEvents();
     EXPECT_TRUE(fired) << "the timer that fell due was not served at once afterwards";
@@ -134,7 +137,7 @@ TEST_F(SoundOnServer, AsyncPlayReturnsAtOnceAndIsHeard) {
     const auto [from, to] = AudibleSpan(rec, 0.1);
     const double heardMs = double(to - from) * 1000 / 44100;
     std::cout << "heard for " << heardMs << " ms\n";
-    EXPECT_NEAR(heardMs, 300, 15);
+    EXPECT_NEAR(heardMs, 300, 15); // whole: 15 ms is the fade at each end and the threshold
     EXPECT_NEAR(LevelOf(rec, from, to).peak, 0.5, 0.05); // the tone is at half scale
 }
 
@@ -159,6 +162,8 @@ TEST_F(SoundOnServer, AStoppedSoundIsNoLongerHeard) {
     const auto [from, to] = AudibleSpan(rec, 0.05);
     const double heardMs = double(to - from) * 1000 / 44100;
     std::cout << "heard for " << heardMs << " ms of " << rec.size() * 1000 / 44100 << " ms\n";
+    // 200 ms of the first, then 300 ms of the second: the fault, the first going on under the
+    // second, is heard for its whole 2 s. 150 ms either side leave room for the sleep above.
     EXPECT_GT(heardMs, 450);
     EXPECT_LT(heardMs, 650) << "the first sound went on playing";
 }
@@ -167,6 +172,7 @@ TEST_F(SoundOnServer, SyncPlayAfterABackgroundOneWaitsOnlyForItsOwnSound) {
     PlayWave("long.wav", SoundMode::Async);
     const double took = ElapsedMs([] { PlayWave("tone300.wav", SoundMode::Sync); });
     std::cout << "sync play after a background one: " << took << " ms\n";
+    // Waiting for the background sound as well would take its 2 s; 40 ms as above.
     EXPECT_NEAR(took, 300 + Latency(), 40);
     EXPECT_EQ(SettledStreams({}), QStringList{});
 }
@@ -201,6 +207,7 @@ TEST_F(SoundOnServer, EightBitAndStereoWavesPlayForTheirLength) {
     for (const char* name : {"u8.wav", "stereo.wav"}) {
         const double took = ElapsedMs([&] { PlayWave(name, SoundMode::Sync); });
         std::cout << name << ": " << took << " ms\n";
+        // Played at the wrong rate or width, the 300 ms would take half or twice as long.
         EXPECT_NEAR(took, 300 + Latency(), 40) << name;
     }
 }
@@ -238,11 +245,11 @@ TEST_P(GameSounds, AreAudibleNotClippedAndShort) {
               << 20 * std::log10(std::max(level.rms, 1e-9)) << " dBFS\n";
     EXPECT_LT(fileMs, g.maxMs);
     EXPECT_GT(heardMs, 30) << "barely audible";
-    EXPECT_LE(heardMs, fileMs + 10);
+    EXPECT_LE(heardMs, fileMs + 10); // 10 ms: the recording's own rounding
     EXPECT_GT(level.rms, 0.03) << "too quiet (below -30 dBFS)";
     EXPECT_LT(level.peak, 0.99) << "reaches full scale";
     EXPECT_EQ(level.clipped, 0);
-    EXPECT_NEAR(took, fileMs + Latency(), 40);
+    EXPECT_NEAR(took, fileMs + Latency(), 40); // as for the plays above
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, GameSounds,

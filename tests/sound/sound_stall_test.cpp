@@ -68,6 +68,8 @@ TEST_F(SoundStall, ServerStoppingMidPlayHoldsTheGameNoLongerThanTheBound) {
     const double took = PlayAndMeanwhile("tone.wav", 100, &PulseServer::Pause);
     std::cout << "play with the server stopped after 100 ms: " << took << " ms (bound " << BoundMs
               << " ms)\n";
+    // Held past the bound, or given up well before it. 50 ms either side leave room for the
+    // pause to reach the server and for a busy machine.
     EXPECT_LE(took, BoundMs + 50);
     EXPECT_GE(took, BoundMs - 50) << "gave up before the bound: did it wait for the server?";
 
@@ -100,6 +102,8 @@ TEST_F(SoundStall, ServerKilledMidPlayEndsThePlayAtOnce) {
     const double took = PlayAndMeanwhile("long.wav", 100, &PulseServer::SendKill);
     server_->Kill();
     std::cout << "2000 ms play with the server killed after 100 ms: " << took << " ms\n";
+    // Not noticed, the play would take the tone's 2 s or the bound; 600 ms leave 500 ms after
+    // the kill at 100 ms for the connection to break.
     EXPECT_LT(took, 600) << "the vanished server was not noticed";
 
     // No server now: every play returns at once.
