@@ -4,7 +4,11 @@
 // The kill is placed by the saver's progress, not by the clock: a random number of records
 // are let through, then the saver is killed in the middle of the next ones. (A kill after a
 // random delay fell within the first few records whenever the machine was busy, since each
-// save then takes longer, and the kills hardly varied.)
+// save then takes longer, and the kills hardly varied.) The numbers are drawn from a seed
+// that every failure names; the moment of a kill also depends on the machine, so a replay
+// repeats the plan of the kills, not always their exact place.
+
+#include "testseed.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -15,6 +19,9 @@
 #include <set>
 
 TEST(InterruptedSave, LeavesEitherTheOldOrTheNewRecord) {
+    const std::uint32_t seed = TestSeed();
+    SCOPED_TRACE(SeedTrace(seed));
+    QRandomGenerator random(seed);
     std::set<int> seen;
     for (int run = 0; run < 50; ++run) {
         QTemporaryDir config;
@@ -29,7 +36,7 @@ TEST(InterruptedSave, LeavesEitherTheOldOrTheNewRecord) {
         const QString file = QString::fromUtf8(saver.readLine()).trimmed();
         // The record sits where QSettings keeps a user's INI file.
         ASSERT_EQ(file, config.filePath(QStringLiteral("BJ/record.ini")));
-        const int letThrough = QRandomGenerator::global()->bounded(1, 41);
+        const int letThrough = random.bounded(1, 41);
         int saved = 0;
         while (saved < letThrough) {
             if (!saver.canReadLine()) {
@@ -40,7 +47,7 @@ TEST(InterruptedSave, LeavesEitherTheOldOrTheNewRecord) {
                 saved = QString::fromUtf8(saver.readLine()).trimmed().toInt();
         }
         // Into the middle of a save: one takes a millisecond or more.
-        QThread::usleep(QRandomGenerator::global()->bounded(1500));
+        QThread::usleep(random.bounded(1500));
         saver.kill();
         ASSERT_TRUE(saver.waitForFinished(10000));
 
