@@ -135,8 +135,8 @@ QByteArray EncodeIcon4Bit(const std::vector<QImage>& images) {
             body.append(char(qRed(c)));
             body.append('\0');
         }
-        QByteArray colours(xorRow * h, '\0');
-        QByteArray mask(andRow * h, '\0');
+        QByteArray colours(qsizetype{xorRow} * h, '\0');
+        QByteArray mask(qsizetype{andRow} * h, '\0');
         for (int y = 0; y < h; ++y) {
             const int stored = h - 1 - y; // bottom-up
             const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -145,8 +145,10 @@ QByteArray EncodeIcon4Bit(const std::vector<QImage>& images) {
                 const int index = transparent ? 0 : nearestIndex(palette, line[x]);
                 char& pair = colours[stored * xorRow + x / 2];
                 pair = char(pair | (x % 2 == 0 ? index << 4 : index));
-                if (transparent)
-                    mask[stored * andRow + x / 8] |= char(0x80 >> (x % 8));
+                if (transparent) {
+                    char& bits = mask[stored * andRow + x / 8];
+                    bits = char(bits | (0x80 >> (x % 8)));
+                }
             }
         }
         body.append(colours);

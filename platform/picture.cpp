@@ -179,7 +179,7 @@ bool ReadRest(QFile& file, QByteArray& data, qint64 limit) {
         return true;
     }
     while (data.size() <= limit) {
-        const QByteArray chunk = file.read(64 * 1024);
+        const QByteArray chunk = file.read(qint64{64} * 1024);
         if (chunk.isEmpty())
             return true;
         data += chunk;

@@ -30,7 +30,7 @@ struct WaveLayout {
 };
 
 // The largest file the player reads (a few minutes of CD-quality sound).
-inline constexpr std::size_t MaxWaveFileBytes = 32u * 1024u * 1024u;
+inline constexpr std::size_t MaxWaveFileBytes = std::size_t{32} * 1024 * 1024;
 
 // Parses a whole file held in memory. nullopt when it is not a playable wave; a wave with no
 // sample data at all counts as not playable.

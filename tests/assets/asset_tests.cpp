@@ -88,7 +88,7 @@ struct Bitmap {
         width = s32(bytes, 18);
         height = s32(bytes, 22);
         pixelOffset = u32(bytes, 10);
-        rowSize = size_t((width * 3 + 3) / 4 * 4);
+        rowSize = (size_t(width) * 3 + 3) / 4 * 4;
     }
     // (0, 0) is the top-left pixel as shown.
     Rgb at(int x, int y) const {
@@ -369,7 +369,7 @@ TEST(Icons, TheIconFileHolds32And16PixelImagesOf16Colours) {
         int transparent = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                transparent += (uint8_t(b[mask + y * andRow + x / 8]) >> (7 - x % 8)) & 1;
+                transparent += (uint8_t(b[mask + size_t(y) * andRow + x / 8]) >> (7 - x % 8)) & 1;
         EXPECT_GT(transparent, 0);
         EXPECT_LT(transparent, w * h / 2);
         found[w] = true;

@@ -43,7 +43,7 @@ const QString kGood = QStringLiteral("good.bmp");
 // Only small blocks are filled: large ones come from fresh pages that calloc relies on
 // being zero.
 volatile int g_fill = -1;
-constexpr std::size_t kMaxFilled = 64 * 1024;
+constexpr std::size_t kMaxFilled = std::size_t{64} * 1024;
 
 void FillFreshBlock(const volatile void* block, std::size_t size) {
     const int fill = g_fill;

@@ -30,7 +30,7 @@ QStringList MappedFontFiles() {
     static const QRegularExpression font(QStringLiteral("\\.(ttf|ttc|otf|otc|pfb|pcf)(\\.gz)?$"),
                                          QRegularExpression::CaseInsensitiveOption);
     for (const QByteArray& line : maps.readAll().split('\n')) {
-        const int slash = line.indexOf('/');
+        const qsizetype slash = line.indexOf('/');
         if (slash < 0)
             continue;
         const QString path = QString::fromLocal8Bit(line.mid(slash));

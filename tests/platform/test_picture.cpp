@@ -117,7 +117,7 @@ QByteArray Bitmap8(int w, int h) {
             data.append(char(x == y ? 1 : 0));
         data.append(QByteArray(stride - w, '\0'));
     }
-    const int off = 54 + palette.size();
+    const int off = 54 + int(palette.size());
     return FileHeader(off + data.size(), off) + InfoHeader(w, h, 8, 0, data.size(), 2) + palette +
            data;
 }
@@ -142,7 +142,7 @@ QByteArray Bitmap8Rle(int w, int h, bool endMark = true) {
         data.append('\0');
         data.append(char(1));
     }
-    const int off = 54 + palette.size();
+    const int off = 54 + int(palette.size());
     return FileHeader(off + data.size(), off) + InfoHeader(w, h, 8, 1, data.size(), 2) + palette +
            data;
 }
@@ -201,7 +201,7 @@ QByteArray Bitmap8With(int w, int h, const QList<QRgb>& colours, const QByteArra
     QByteArray palette;
     for (QRgb c : colours)
         Put32(palette, c & 0xffffffu);
-    const int off = 54 + palette.size();
+    const int off = 54 + int(palette.size());
     return FileHeader(off + pixels.size(), off) +
            InfoHeader(w, h, 8, runLength ? 1 : 0, pixels.size(), colours.size()) + palette + pixels;
 }
@@ -232,7 +232,7 @@ TEST_F(LoadPictureTest, PixelsThatTheRunsSkipAreColourZero) {
         return y == 15 || (y == 13 && (x == 4 || x == 5)) ? white : red;
     };
     for (int attempt = 0; attempt < 3; ++attempt) {
-        DirtyMemory(16 * 16);
+        DirtyMemory(std::size_t{16} * 16);
         ExpectPixels(LoadPicture("runs.bmp"), 16, 16, expected);
     }
 }

@@ -4,7 +4,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
-#include <algorithm>
 
 DealWanted Cards(std::vector<int> dealer, std::vector<int> player) {
     return [dealer = std::move(dealer), player = std::move(player)](const TGameState& s) {
@@ -97,7 +96,7 @@ int RankOfValue(int value) {
 void TableTest::DealHand(const std::vector<int>& dealer, const std::vector<int>& player,
                          const QString& stake) {
     const auto firstTwo = [](const std::vector<int>& row) {
-        return std::vector<int>(row.begin(), row.begin() + std::min<std::size_t>(2, row.size()));
+        return std::vector<int>(row.begin(), row.size() > 2 ? row.begin() + 2 : row.end());
     };
     ArrangeDeal(Cards(firstTwo(dealer), firstTwo(player)));
     PlaceBet(stake);
