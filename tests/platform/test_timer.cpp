@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,7 +23,7 @@ struct Recorded {
     Recorded(TestClock& c, int interval, std::function<void(TTimer&)> step = {})
         : clock(c), timer(c) {
         timer.SetInterval(interval);
-        timer.OnTimer = [this, step] {
+        timer.OnTimer = [this, step = std::move(step)] {
             ranAt.push_back(clock.Now());
             if (step)
                 step(timer);

@@ -13,6 +13,7 @@
 #include <QtTest/QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -21,7 +22,7 @@ using Action = std::function<void(QMessageBox&)>;
 // Asks the question and, once the box runs its own loop, does what the player would.
 ModalResult AskAndAnswer(const QString& text, Action action, ErrorBoxCatcher& boxes) {
     boxes.setAutoDismiss(false);
-    QTimer::singleShot(0, [action] {
+    QTimer::singleShot(0, [action = std::move(action)] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             action(*box);
     });

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QTest>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -46,7 +47,7 @@ QByteArray Bitmap(int width, int height) {
     u32(2835);
     u32(0);
     u32(0);
-    b.append(QByteArray(rowBytes * height, char(0x80)));
+    b.append(QByteArray(qsizetype{rowBytes} * height, char(0x80)));
     return b;
 }
 
@@ -84,7 +85,7 @@ void PrintTo(const Damage& d, std::ostream* os) {
 }
 
 std::function<void(const AssetFolder&, const QString&)> Bytes(QByteArray bytes) {
-    return [bytes](const AssetFolder& folder, const QString& name) {
+    return [bytes = std::move(bytes)](const AssetFolder& folder, const QString& name) {
         folder.remove(name);
         folder.write(name, bytes);
     };
