@@ -12,7 +12,7 @@
 
 // A 24-bit bottom-up Windows bitmap with a 40-byte BITMAPINFOHEADER; rows padded to four
 // bytes. Alpha is ignored.
-QByteArray EncodeBmp24(const QImage& image);
+QByteArray EncodeBmp24(const QImage& source);
 
 // A 16-bit PCM mono wave file. Samples are clamped to the 16-bit range.
 QByteArray EncodeWave16(const std::vector<int16_t>& samples, int sampleRate);

@@ -67,6 +67,8 @@ constexpr std::chrono::milliseconds SyncMargin{1000};
     X(usec_to_bytes)
 
 struct PulseApi {
+// The argument names the member being declared, so it cannot stand in parentheses.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define BJ_PULSE_POINTER(name) decltype(&::pa_##name) name = nullptr;
     BJ_PULSE_FUNCTIONS(BJ_PULSE_POINTER)
 #undef BJ_PULSE_POINTER
@@ -150,11 +152,12 @@ private:
     static void ReleaseStream(Playback& p);
     static void WriteMore(Playback& p, std::size_t requested);
 
-    static void OnContextState(pa_context* c, void* self);
-    static void OnStreamState(pa_stream* s, void* playback);
+    // userdata is the player for the context's callback, the Playback for a stream's.
+    static void OnContextState(pa_context* c, void* userdata);
+    static void OnStreamState(pa_stream* s, void* userdata);
     static void OnAbandonedStreamState(pa_stream* s, void*);
-    static void OnStreamWrite(pa_stream* s, std::size_t requested, void* playback);
-    static void OnDrained(pa_stream* s, int success, void* playback);
+    static void OnStreamWrite(pa_stream* s, std::size_t requested, void* userdata);
+    static void OnDrained(pa_stream* s, int success, void* userdata);
 
     std::mutex startMutex_;
     pa_threaded_mainloop* loop_ = nullptr;

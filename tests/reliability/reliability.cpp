@@ -157,6 +157,9 @@ HandOutcome WorkOutHand(const TGameState& state, int stake) {
     if (blackJack)
         settle(kBlackJack, 3, 1, 0);
     else if (hand.playerTotal > 21)
+        // A bust loses as a lower total does further down; the bonus hands in between apply
+        // only to a player who has not bust, so the two branches cannot merge.
+        // NOLINTNEXTLINE(bugprone-branch-clone)
         settle(kLose, 0, 0, 1);
     else if (playerCards == 7)
         settle(kSevenCards, 4, 1, 0);
