@@ -11,6 +11,7 @@
 #   FUZZ_TARGETS    harnesses to run, by name without "fuzz_" (default: all that exist)
 #   FUZZ_BUILD_DIR  build folder (default: build-fuzz beside the sources)
 #   FUZZ_JOBS       parallel build jobs (default: the number of cores)
+#   BJ_WERROR       ON: compiler warnings are errors (the test command sets it)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
@@ -29,6 +30,7 @@ fi
 
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR="${BJ_WERROR:-OFF}" \
     -DBJ_FUZZ=ON -DBJ_BUILD_TESTS=OFF
 cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 

@@ -12,10 +12,12 @@ packages=(
     qt6-qpa-plugins
 )
 # Only the test command needs these: a display server, an audio server, sanitizers,
-# fuzzing and the validators of the desktop files.
+# fuzzing, the style and lint checks (on the tracked files) and the validators of the
+# desktop files.
 if [ "${1:-}" = "--test" ]; then
     packages+=(
         xvfb xauth pulseaudio pulseaudio-utils clang libclang-rt-14-dev
+        clang-format clang-tidy git
         desktop-file-utils appstream sox dpkg-dev file
     )
 fi

@@ -7,7 +7,9 @@ TGameState GameState;
 void SetCard(TGameState& state, int slot, int suit, int rank) {
     static constexpr const char* kSuitLetters[] = {"A", "B", "C", "D"};
     state.SuitLetter[slot] = kSuitLetters[suit];
-    state.RankText[slot] = rank < 10 ? "0" + std::to_string(rank) : std::to_string(rank);
+    state.RankText[slot] = std::to_string(rank);
+    if (rank < 10)
+        state.RankText[slot].insert(0, 1, '0');
     int value = rank;
     if (value > 10)
         value = 10;
