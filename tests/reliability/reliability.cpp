@@ -28,8 +28,11 @@ std::string Geometry(const QWidget* widget) {
 std::string VisibleControls(const TForm1& form) {
     std::string names;
     const auto add = [&names](const QWidget* w) {
-        if (w->isVisible())
-            names += (names.empty() ? "" : " ") + w->objectName().toStdString();
+        if (!w->isVisible())
+            return;
+        if (!names.empty())
+            names += ' ';
+        names += w->objectName().toStdString();
     };
     add(form.Edit1);
     add(form.Label8);

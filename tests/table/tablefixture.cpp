@@ -136,8 +136,11 @@ void TableTest::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 std::string TableTest::Visible() const {
     std::string names;
     const auto add = [&names](const QWidget* w) {
-        if (w->isVisible())
-            names += (names.empty() ? "" : " ") + w->objectName().toStdString();
+        if (!w->isVisible())
+            return;
+        if (!names.empty())
+            names += ' ';
+        names += w->objectName().toStdString();
     };
     add(form->Edit1);
     add(form->Label8);
