@@ -47,26 +47,30 @@ if ! find "$build" -path '*_autogen/mocs_compilation.cpp' -print -quit | grep -q
     exit 2
 fi
 
-# The tracked sources that the build compiles, each as the exact path the compile database
-# gives it (run-clang-tidy takes regular expressions). Files generated in the build folder
-# are never tracked, so they are not checked.
-mapfile -t files < <(
-    git -C "$root" ls-files -z -- '*.cpp' | python3 -c '
-import json, os, re, sys
-root, db = sys.argv[1], sys.argv[2]
-compiled = {}
+# A compile database of the tracked sources that the build compiles; files generated in the
+# build folder are never tracked, so they are not checked. A source that several targets
+# compile (the test fixtures) is checked once, with its first command: the targets differ
+# only in include folders and test folder names, and each extra pass of a fixture would add
+# its whole time to the run.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+count=$(git -C "$root" ls-files -z -- '*.cpp' | python3 -c '
+import json, os, sys
+root, db, out = sys.argv[1:4]
+tracked = {os.path.realpath(os.path.join(root, name)) for name in sys.stdin.read().split("\0") if name}
+picked, seen = [], set()
 for entry in json.load(open(db)):
     path = entry["file"]
     if not os.path.isabs(path):
-        path = os.path.normpath(os.path.join(entry["directory"], path))
-    compiled.setdefault(os.path.realpath(path), path)
-for name in sys.stdin.read().split("\0"):
-    path = compiled.get(os.path.realpath(os.path.join(root, name))) if name else None
-    if path:
-        print("^" + re.escape(path) + "$")
-' "$root" "$db"
-)
-if [[ ${#files[@]} -eq 0 ]]; then
+        path = os.path.join(entry["directory"], path)
+    path = os.path.realpath(path)
+    if path in tracked and path not in seen:
+        seen.add(path)
+        picked.append(entry)
+json.dump(picked, open(os.path.join(out, "compile_commands.json"), "w"), indent=1)
+print(len(picked))
+' "$root" "$db" "$work")
+if [[ $count -eq 0 ]]; then
     echo "tidy: $db compiles none of the tracked sources" >&2
     exit 2
 fi
@@ -74,11 +78,10 @@ fi
 # run-clang-tidy prints every command it runs, and clang-tidy counts the warnings it hid in
 # system headers, so the output is kept back unless something was found. A GCC build may
 # pass warning options clang does not know; those are not findings in the code.
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+log=$work/tidy.log
 status=0
-"$runner" -clang-tidy-binary "$tidy" -p "$build" -j "$jobs" -quiet \
-    -extra-arg=-Wno-unknown-warning-option "${files[@]}" >"$log" 2>&1 || status=$?
+"$runner" -clang-tidy-binary "$tidy" -p "$work" -j "$jobs" -quiet \
+    -extra-arg=-Wno-unknown-warning-option >"$log" 2>&1 || status=$?
 if [[ $status -ne 0 ]] || grep -qE '(warning|error): ' "$log"; then
     noise='^(clang-tidy(-[0-9]+)? |[0-9]+ (warning|error)s? (and [0-9]+ (warning|error)s? )?generated\.$)'
     if [[ -t 1 ]]; then
