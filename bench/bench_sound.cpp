@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         std::vector<double> ms;
+        ms.reserve(std::size_t(runs));
         PlayWave(name, SoundMode::Sync); // the first play also connects to the server
         for (int run = 0; run < runs; ++run)
             ms.push_back(TimedPlayMs(name));

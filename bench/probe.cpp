@@ -68,6 +68,7 @@ void PrintMappings(const std::string& key, int n) {
         std::fclose(f);
     }
     std::vector<std::pair<long, std::string>> sorted;
+    sorted.reserve(byName.size());
     for (const auto& [name, kb] : byName)
         sorted.emplace_back(kb, name);
     std::sort(sorted.rbegin(), sorted.rend());

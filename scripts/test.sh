@@ -31,7 +31,12 @@ run_stage() { # name command...
     local name=$1 start=$SECONDS
     shift
     echo "== $name"
-    "$@"
+    local status=0
+    "$@" || status=$?
+    if [ $status -ne 0 ]; then
+        stage_times+=("$(printf '%-11s %5d s, failed' "$name" $((SECONDS - start)))")
+        exit $status
+    fi
     stage_times+=("$(printf '%-11s %5d s' "$name" $((SECONDS - start)))")
     echo "== $name: $((SECONDS - start)) s"
 }

@@ -212,7 +212,7 @@ std::vector<std::int16_t> PulseServer::Record(const std::function<void()>& actio
     }
     // And until it delivers: the monitor sends silence all the time once it records.
     QByteArray raw;
-    while (raw.size() < rate / 50 * 2) {
+    while (raw.size() < qsizetype(rate) / 50 * 2) {
         if (deadline.hasExpired() || rec.state() != QProcess::Running)
             throw std::runtime_error("parec records nothing");
         rec.waitForReadyRead(50);
@@ -230,8 +230,8 @@ std::vector<std::int16_t> PulseServer::Record(const std::function<void()>& actio
     raw += rec.readAllStandardOutput();
 
     std::vector<std::int16_t> samples(std::size_t(raw.size()) / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = std::int16_t(std::uint8_t(raw[qsizetype(2 * i)]) |
-                                  std::uint8_t(raw[qsizetype(2 * i + 1)]) << 8);
+    for (qsizetype i = 0; i < qsizetype(samples.size()); ++i)
+        samples[std::size_t(i)] =
+            std::int16_t(std::uint8_t(raw[2 * i]) | std::uint8_t(raw[2 * i + 1]) << 8);
     return samples;
 }

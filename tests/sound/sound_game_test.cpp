@@ -23,6 +23,11 @@ struct Burst {
     double startMs, lengthMs;
 };
 
+// A count of samples in milliseconds.
+double Ms(std::size_t samples) {
+    return double(samples) * 1000 / Rate;
+}
+
 std::vector<Burst> Bursts(const std::vector<std::int16_t>& s, double threshold = 0.1) {
     std::vector<Burst> bursts;
     const std::size_t bridge = Rate * 5 / 1000;
@@ -32,7 +37,7 @@ std::vector<Burst> Bursts(const std::vector<std::int16_t>& s, double threshold =
         if (std::abs(s[i] / 32768.0) <= threshold)
             continue;
         if (in && i - last > bridge) {
-            bursts.push_back({start * 1000.0 / Rate, (last + 1 - start) * 1000.0 / Rate});
+            bursts.push_back({Ms(start), Ms(last + 1 - start)});
             in = false;
         }
         if (!in) {
@@ -42,7 +47,7 @@ std::vector<Burst> Bursts(const std::vector<std::int16_t>& s, double threshold =
         last = i;
     }
     if (in)
-        bursts.push_back({start * 1000.0 / Rate, (last + 1 - start) * 1000.0 / Rate});
+        bursts.push_back({Ms(start), Ms(last + 1 - start)});
     return bursts;
 }
 
