@@ -5,7 +5,8 @@
 #   suite       the test suite of that build (scripts/ctest-stages.sh)
 #   tidy        the checks of .clang-tidy over the sources, on that build
 #   sanitizers  the suite built with clang, AddressSanitizer and UndefinedBehaviorSanitizer
-#   fuzzing     each fuzzer for a bounded time
+#   fuzzing     each fuzzer for a bounded time, then the checks of .clang-tidy over the
+#               harnesses, which only the fuzz build compiles
 # Any failure stops the run with a non-zero exit. Each stage prints its wall time as it
 # ends, and the run all of them at its end.
 #
@@ -68,4 +69,8 @@ if [ "${BJ_QUICK_TEST:-}" = 1 ]; then
 fi
 run_stage tidy bash "$root/scripts/tidy.sh" "$build" "$jobs"
 run_stage sanitizers bash "$root/scripts/sanitize.sh"
-run_stage fuzzing bash "$root/scripts/fuzz.sh"
+fuzz_and_tidy() {
+    bash "$root/scripts/fuzz.sh"
+    bash "$root/scripts/tidy.sh" "${FUZZ_BUILD_DIR:-$root/build-fuzz}" "$jobs"
+}
+run_stage fuzzing fuzz_and_tidy
