@@ -7,6 +7,8 @@
 #include "fonts.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstring>
 
 StartedForms StartBlackJack(Scheduler& scheduler) {
     SetApplicationTitle(kTableCaption);
@@ -45,7 +47,33 @@ int RunUntilClosed(QApplication& app) {
     return 0;
 }
 
+bool DisplayAvailable(int argc, const char* const* argv) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Without either, Qt's default platform cannot start and aborts the process.
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return true;
+    // A platform asked for by name (offscreen, say) needs no display of this kind.
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return true;
+    }
+    return false;
+#else
+    (void)argc;
+    (void)argv;
+    return true;
+#endif
+}
+
 int RunBlackJack(int& argc, char** argv) {
+    if (!DisplayAvailable(argc, argv)) {
+        std::fputs("blackjack: cannot start: it needs a graphical display, and neither DISPLAY "
+                   "nor WAYLAND_DISPLAY is set\n",
+                   stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     StartBlackJack();
     return RunUntilClosed(app);

@@ -32,5 +32,11 @@ int RunUntilClosed(QApplication& app);
 // Destroys the three windows and clears the globals.
 void DestroyForms();
 
-// The whole program, for main.
+// Whether the platform the program would start on has a display to show it: on X11 and
+// Wayland desktops DISPLAY or WAYLAND_DISPLAY, unless a platform is named (QT_QPA_PLATFORM
+// or -platform). Elsewhere always.
+bool DisplayAvailable(int argc, const char* const* argv);
+
+// The whole program, for main. Without a display it prints one line to standard error and
+// returns 1 before anything of the toolkit starts.
 int RunBlackJack(int& argc, char** argv);

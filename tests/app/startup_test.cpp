@@ -18,12 +18,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -277,6 +279,66 @@ TEST_F(StartupTest, ClearRecordAnsweredNoLeavesTheGameAndTheLaterCloseSaves) {
     EXPECT_EQ(Stored("BJ\\Money", "Money").toStdString(), "-") << "nothing written yet";
     EXPECT_EQ(RunWith([] { Form1->Exit1->trigger(); }), 0);
     EXPECT_EQ(Stored("BJ\\Money", "Money").toStdString(), "500");
+}
+
+// Without a display the program says so in one line and ends with status 1, instead of
+// aborting inside the toolkit.
+TEST(StartWithoutDisplay, PrintsOneLineAndExitsWithStatusOne) {
+    QProcess game;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    game.setProcessEnvironment(env);
+    game.start(QStringLiteral(BJ_PROGRAM), {});
+    ASSERT_TRUE(game.waitForFinished(30'000)) << "the program did not end";
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+    EXPECT_EQ(game.exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(game.readAllStandardError());
+    EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(QLatin1String("graphical display"))) << err.toStdString();
+    EXPECT_EQ(game.readAllStandardOutput(), QByteArray());
+}
+
+struct DisplayCase {
+    const char* display;
+    const char* wayland;
+    const char* platform;
+    std::vector<const char*> args;
+    bool available;
+};
+
+TEST(StartWithoutDisplay, ADisplayOrANamedPlatformIsEnough) {
+    const DisplayCase cases[] = {
+        {nullptr, nullptr, nullptr, {}, false},
+        {"", "", "", {}, false},
+        {":0", nullptr, nullptr, {}, true},
+        {nullptr, "wayland-0", nullptr, {}, true},
+        {nullptr, nullptr, "offscreen", {}, true},
+        {nullptr, nullptr, nullptr, {"-platform", "offscreen"}, true},
+        {nullptr, nullptr, nullptr, {"--platform", "offscreen"}, true},
+        {nullptr, nullptr, nullptr, {"offscreen"}, false},
+    };
+    const QByteArray saved[] = {qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"),
+                                qgetenv("QT_QPA_PLATFORM")};
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    for (const DisplayCase& c : cases) {
+        const char* values[] = {c.display, c.wayland, c.platform};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i])
+                qputenv(names[i], values[i]);
+            else
+                qunsetenv(names[i]);
+        }
+        std::vector<const char*> argv{"blackjack"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(DisplayAvailable(int(argv.size()), argv.data()), c.available)
+            << "DISPLAY=" << (c.display ? c.display : "(unset)")
+            << " WAYLAND_DISPLAY=" << (c.wayland ? c.wayland : "(unset)")
+            << " QT_QPA_PLATFORM=" << (c.platform ? c.platform : "(unset)") << ", " << c.args.size()
+            << " arguments";
+    }
+    for (int i = 0; i < 3; ++i)
+        qputenv(names[i], saved[i]);
 }
 
 } // namespace
