@@ -306,12 +306,14 @@ TEST_F(LoadPictureTest, UnknownExtensionIsNamedInLowerCase) {
 
 TEST_F(LoadPictureTest, FileThatCannotBeOpenedIsNamedAsGiven) {
     QDir(folder.path()).mkdir("folder.bmp");
+    folder.makePipe("pipe.bmp"); // opened the usual way, it would block for want of a writer
     const std::pair<QString, std::string> cases[] = {
         {"missing.bmp", "ﾌｧｲﾙ missing.bmp は開けません"},
         {"MISSING.BMP", "ﾌｧｲﾙ MISSING.BMP は開けません"},
         {"sub/missing.bmp", "ﾌｧｲﾙ sub/missing.bmp は開けません"},
         {"ない.bmp", "ﾌｧｲﾙ ない.bmp は開けません"},
         {"folder.bmp", "ﾌｧｲﾙ folder.bmp は開けません"},
+        {"pipe.bmp", "ﾌｧｲﾙ pipe.bmp は開けません"},
         {"missing.ico", "ﾌｧｲﾙ missing.ico は開けません"},
         {"missing.emf", "ﾌｧｲﾙ missing.emf は開けません"}};
     for (const auto& [name, message] : cases)

@@ -131,6 +131,9 @@ std::vector<Damage> Damages() {
              QDir(folder.path()).mkdir(name);
          },
          Result::CannotOpen, "a folder read as an empty file, or a crash opening it"},
+        {"APipeOfThatName",
+         [](const AssetFolder& folder, const QString& name) { folder.makePipe(name); },
+         Result::CannotOpen, "the game held for good opening a pipe that no one writes to"},
     };
 }
 

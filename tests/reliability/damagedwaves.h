@@ -91,6 +91,9 @@ inline std::vector<WaveDamage> WaveDamages() {
              QDir(folder.path()).mkdir(name);
          },
          false, "a folder opened as a file"},
+        {"APipeOfThatName",
+         [](const AssetFolder& folder, const QString& name) { folder.makePipe(name); }, false,
+         "the game held for good opening a pipe that no one writes to"},
     };
 }
 

@@ -3,6 +3,10 @@
 #include <QFile>
 #include <stdexcept>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 QString AssetFolder::sourceDir() {
     const QString fromEnv = qEnvironmentVariable("BJ_ASSET_DIR");
     return fromEnv.isEmpty() ? QStringLiteral(BJ_ASSET_DIR) : fromEnv;
@@ -28,6 +32,15 @@ AssetFolder::~AssetFolder() {
 
 void AssetFolder::remove(const QString& name) const {
     QFile::remove(file(name));
+}
+
+void AssetFolder::makePipe(const QString& name) const {
+    remove(name);
+#ifdef Q_OS_UNIX
+    if (mkfifo(QFile::encodeName(file(name)).constData(), 0600) == 0)
+        return;
+#endif
+    throw std::runtime_error("cannot make a pipe " + name.toStdString());
 }
 
 void AssetFolder::write(const QString& name, const QByteArray& bytes) const {

@@ -18,6 +18,9 @@ public:
     QString file(const QString& name) const { return dir_.filePath(name); }
     void remove(const QString& name) const;
     void write(const QString& name, const QByteArray& bytes) const;
+    // A named pipe with no writer in place of the file: opening it for reading the usual way
+    // blocks for as long as no writer comes. (Unix only.)
+    void makePipe(const QString& name) const;
 
     // Where the build put the generated assets.
     static QString sourceDir();
