@@ -605,8 +605,14 @@ bool TForm1::HandleTableKey(QKeyEvent* event) {
 // ---------------------------------------------------------------------------------------
 // Closing
 
+// A close whose save fails is shown in the error box and refused: the window stays, so that
+// the player can free the store and close again. That next close tries the save once more
+// and ends the program whatever comes of it, so that a store that keeps refusing (a full
+// disk, a folder that cannot be written) never holds the player; the stored record is then
+// left as it is.
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (!RunHandler([this] { FormClose(); })) {
+    if (!RunHandler([this] { FormClose(); }) && !closeRefused_) {
+        closeRefused_ = true;
         event->ignore();
         return;
     }

@@ -155,7 +155,8 @@ public:
     void Timer11Timer();
 
 signals:
-    // The window has closed (FormClose returned normally): the program ends.
+    // The window has closed (FormClose returned normally, or a close was refused before):
+    // the program ends.
     void closed();
 
 protected:
@@ -194,6 +195,8 @@ private:
 
     std::array<TImage*, 14> images_{};
     std::array<TButton*, 15> buttons_{};
+    // A close failed in FormClose and was refused: the next one ends the program.
+    bool closeRefused_ = false;
 
     // The value labels, with what a screen reader says before and after the value.
     struct SpokenValue {

@@ -281,6 +281,31 @@ TEST_F(StartupTest, ClearRecordAnsweredNoLeavesTheGameAndTheLaterCloseSaves) {
     EXPECT_EQ(Stored("BJ\\Money", "Money").toStdString(), "500");
 }
 
+// A store that keeps refusing holds the player no longer than one refused close: the next
+// close shows the failure again and ends the game, and the store keeps what it had.
+TEST_F(StartupTest, ASecondCloseThatCannotSaveEndsTheGame) {
+    Start();
+    const QString folder = QFileInfo(TRegIniFile(kRecordRoot).FileName()).absolutePath();
+    QDir(folder).removeRecursively();
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.write("not a folder\n");
+    }
+    ErrorBoxCatcher boxes;
+    QSignalSpy closed(Form1, &TForm1::closed);
+    EXPECT_FALSE(Form1->close());
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_EQ(RunWith([] { Form1->Exit1->trigger(); }), 0);
+    EXPECT_EQ(closed.count(), 1) << "the game did not end"; // and the windows are gone
+    ASSERT_EQ(boxes.count(), 2) << "the second failure is shown too";
+    EXPECT_EQ(boxes.boxes()[1].text, boxes.boxes()[0].text);
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::ReadOnly));
+    EXPECT_EQ(blocker.readAll(), "not a folder\n");
+}
+
 // Without a display the program says so in one line and ends with status 1, instead of
 // aborting inside the toolkit.
 TEST(StartWithoutDisplay, PrintsOneLineAndExitsWithStatusOne) {
