@@ -5,6 +5,7 @@
 #include "bj102h.h"
 #include "errorbox.h"
 #include "fonts.h"
+#include "regini.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -74,6 +75,7 @@ int RunBlackJack(int& argc, char** argv) {
                    stderr);
         return 1;
     }
+    IgnoreInvalidConfigHome();
     QApplication app(argc, argv);
     StartBlackJack();
     return RunUntilClosed(app);

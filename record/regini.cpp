@@ -2,6 +2,7 @@
 
 #include "rtl.h"
 
+#include <QDir>
 #include <QMap>
 #include <QSettings>
 
@@ -12,6 +13,14 @@ namespace {
 }
 
 } // namespace
+
+void IgnoreInvalidConfigHome() {
+#ifndef Q_OS_WIN
+    const QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!home.isEmpty() && QDir::isRelativePath(home))
+        qunsetenv("XDG_CONFIG_HOME");
+#endif
+}
 
 TRegIniFile::TRegIniFile(const QString& root) : root_(root) {}
 

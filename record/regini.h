@@ -33,6 +33,12 @@ inline constexpr const char* kMsgCreateKeyFailed = "ｷｰ %s の作成に失敗
 inline constexpr const char* kRecordOrganization = "BJ";
 inline constexpr const char* kRecordApplication = "record";
 
+// A relative XDG_CONFIG_HOME is invalid by the XDG base-directory rules and is ignored (the
+// variable is removed from the environment), so that the record stays in ~/.config/BJ instead
+// of below whatever folder the game was started from. The program calls this first thing,
+// before anything of the toolkit reads a setting. Nothing on Windows.
+void IgnoreInvalidConfigHome();
+
 class TRegIniFile {
 public:
     // Opens the store below the user's root key of that name ("Software").

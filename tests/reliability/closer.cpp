@@ -4,15 +4,16 @@
 //   reliability_closer MONEY WINS LOSSES [FILE_SIZE_LIMIT]
 //
 // Starts the game as the program does (offscreen, on a test clock, in the current folder's
-// pictures and with the store of XDG_CONFIG_HOME), sets the bankroll and counts, prints
-// "ready" and waits for a line on its input. Then, with no file of the process allowed to
-// grow past FILE_SIZE_LIMIT bytes if one is given (a full disk: writes fail, SIGXFSZ is
-// ignored), it closes the table as Exit does. It prints every error box as "box: <text>",
-// then "closed" if the table closed or "open" if it stayed open.
+// pictures and with the store of XDG_CONFIG_HOME, or of HOME when that is not valid), sets the
+// bankroll and counts, prints "ready" and waits for a line on its input. Then, with no file of the
+// process allowed to grow past FILE_SIZE_LIMIT bytes if one is given (a full disk: writes fail,
+// SIGXFSZ is ignored), it closes the table as Exit does. It prints every error box as "box:
+// <text>", then "closed" if the table closed or "open" if it stayed open.
 
 #include "bj102.h"
 #include "errorboxcatcher.h"
 #include "gamestate.h"
+#include "regini.h"
 #include "startup.h"
 #include "testclock.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    IgnoreInvalidConfigHome();
     QApplication app(argc, argv);
     ErrorBoxCatcher boxes;
     TestClock clock;

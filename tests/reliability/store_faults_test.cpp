@@ -12,8 +12,10 @@
 #include "storefolder.h"
 #include "tablefixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
@@ -338,10 +340,12 @@ TEST_F(UnwritableFolder, ASaveRefusedOnceGoesThroughOnTheNextClose) {
 // A copy of the game in a process of its own (reliability_closer), in a store of the test's.
 class Closer {
 public:
+    // configHome: XDG_CONFIG_HOME, the store's folder unless given.
     Closer(const StoreFolder& store, int money, int wins, int losses,
-           std::optional<long> fileSizeLimit = std::nullopt) {
+           std::optional<long> fileSizeLimit = std::nullopt,
+           std::optional<QString> configHome = std::nullopt) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", store.path());
+        env.insert("XDG_CONFIG_HOME", configHome.value_or(store.path()));
         env.insert("HOME", store.path());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         process_.setProcessEnvironment(env);
@@ -386,6 +390,24 @@ private:
     QProcess process_;
     QByteArray output_;
 };
+
+// A relative XDG_CONFIG_HOME is not valid: the record goes to ~/.config, not below the
+// folder the game was started from.
+TEST(ConfigHome, ARelativeOneIsIgnored) {
+    StoreFolder store; // also HOME
+    const QString relative =
+        QStringLiteral("relative-config-%1").arg(QCoreApplication::applicationPid());
+    const QString misplaced = QDir(AssetFolder::sourceDir()).filePath(relative);
+    Closer game(store, 700, 3, 4, std::nullopt, relative + QStringLiteral("/deeper"));
+    ASSERT_TRUE(game.WaitReady());
+    game.Close();
+    EXPECT_EQ(game.Finish(), QStringList{"closed"});
+    const bool wentBelowTheStart = QFileInfo::exists(misplaced);
+    QDir(misplaced).removeRecursively();
+    EXPECT_FALSE(wentBelowTheStart) << "the record went below the folder the game started in";
+    QSettings record(store.path() + QStringLiteral("/.config/BJ/record.ini"), QSettings::IniFormat);
+    EXPECT_EQ(record.value("BJ/Money/Money").toString(), QStringLiteral("700"));
+}
 
 // A full disk, made with a limit on the size of the files the closing game may write.
 struct FullDisk {
