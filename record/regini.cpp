@@ -3,6 +3,7 @@
 #include "rtl.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <QSettings>
 
@@ -142,6 +143,15 @@ void TRegIniFile::UpdateFile() {
     if (pending_.empty())
         return;
     QSettings& settings = Settings();
+    // The save puts a new file in the record's place. A link to a regular file is followed
+    // (the target is replaced, the link stays); anything else that is not a regular file, a
+    // device, say, is never replaced by it.
+    const QFileInfo record(settings.fileName());
+    if (record.exists() && !record.isFile()) {
+        const QString first = pending_.front().name;
+        RevertPending();
+        Fail(kMsgWriteFailed, first);
+    }
     settings.sync();
     bool stored = settings.status() == QSettings::NoError;
     if (settings.status() == QSettings::FormatError) {

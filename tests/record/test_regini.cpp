@@ -6,8 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -279,6 +283,51 @@ TEST(RegIniFile, AFailedSaveLeavesTheOldFileAsItWasAndIsNotWrittenLater) {
         EXPECT_EQ(store.value("BJ\\Win", "Win"), "3");
         EXPECT_EQ(store.value("BJ\\Time", "Time"), "t");
     }
+}
+
+// People keep their configuration as links into a folder of their own: the save replaces the
+// file the link leads to, and the link stays.
+TEST(RegIniFile, ASaveThroughALinkReplacesItsTargetAndKeepsTheLink) {
+    StoreFolder store;
+    QTemporaryDir dotfiles;
+    const QString target = dotfiles.filePath(QStringLiteral("record.ini"));
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[BJ]\nMoney\\Money=800\n");
+    }
+    QDir().mkpath(store.path() + QStringLiteral("/BJ"));
+    ASSERT_TRUE(QFile::link(target, store.recordFile()));
+    {
+        TRegIniFile file(kRoot);
+        EXPECT_EQ(file.ReadString(kMoneySection, kMoney, {}), "800");
+        file.WriteInteger(kMoneySection, kMoney, 900);
+        file.UpdateFile();
+    }
+    EXPECT_TRUE(QFileInfo(store.recordFile()).isSymLink()) << "the link was replaced";
+    EXPECT_EQ(QSettings(target, QSettings::IniFormat).value("BJ/Money/Money").toString(), "900");
+}
+
+// A link to a device in the record's place: the save fails and the device stays a device.
+TEST(RegIniFile, ASaveNeverReplacesADevice) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can make a device node";
+    StoreFolder store;
+    QTemporaryDir devices;
+    const QString device = devices.filePath(QStringLiteral("null"));
+    ASSERT_EQ(mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    QDir().mkpath(store.path() + QStringLiteral("/BJ"));
+    ASSERT_TRUE(QFile::link(device, store.recordFile()));
+    {
+        TRegIniFile file(kRoot);
+        EXPECT_EQ(file.ReadString(kMoneySection, kMoney, QStringLiteral("none")), "none");
+        file.WriteInteger(kMoneySection, kMoney, 900);
+        EXPECT_EQ(FailureOf([&] { file.UpdateFile(); }), Message(kMsgWriteFailed, "Money"));
+    }
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(device).constData(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the device was replaced by a file";
+    EXPECT_TRUE(QFileInfo(store.recordFile()).isSymLink());
 }
 
 TEST(RegIniFile, AReadOnlyFolderRefusesTheSaveAndKeepsTheRecord) {
