@@ -3,10 +3,15 @@
 #include "datetime.h"
 #include "messagedlg.h"
 #include "regini.h"
+#include "rtl.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QThread>
 #include <memory>
 
 namespace {
@@ -15,22 +20,81 @@ QString Q(const char* text) {
     return QString::fromUtf8(text);
 }
 
+#ifndef Q_OS_WIN
+
+// How long a save waits for another copy's save to end. A save takes some milliseconds, ten
+// copies closing together well under a second; a lock held longer than this is a store that
+// does not answer (a stalled disk), and the save fails rather than go on without the lock.
+constexpr int kLockWaitMs = 2'000;
+// A lock file is made empty and its owner written into it a moment later. Past this age, a
+// lock file that names no owner (empty, or junk) is one that no one will ever finish.
+constexpr qint64 kOwnerlessLockMs = 1'000;
+
+[[noreturn]] void StoreUnavailable() {
+    throw Exception(Format(kMsgWriteFailed, kMoneyName));
+}
+
+// Removes a lock file that names no owner and is old enough not to be one being made. False
+// when something that is not a file stands in the lock's place: it can never be taken.
+bool ClearOwnerlessLock(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (!info.isFile() || info.isSymLink())
+        return false;
+    qint64 pid = 0;
+    QString host, application;
+    if (QLockFile(path).getLockInfo(&pid, &host, &application))
+        return true; // owned: QLockFile breaks it when the owner process is gone
+    if (info.lastModified().msecsTo(QDateTime::currentDateTime()) >= kOwnerlessLockMs)
+        QFile::remove(path);
+    return true;
+}
+
+// Takes the lock file at path, waiting up to kLockWaitMs for its owner. A lock whose owner
+// process is gone, or that names none, is stale and broken; a live owner's lock is never
+// broken for its age (a save held up by a slow disk keeps it). Null when the lock cannot
+// even be made (a folder that cannot be written: the save then fails as it would without
+// it); throws when it is held past the wait or cannot ever be taken.
+std::unique_ptr<QLockFile> TakeLock(const QString& path) {
+    auto lock = std::make_unique<QLockFile>(path);
+    lock->setStaleLockTime(0);
+    const QDeadlineTimer deadline(kLockWaitMs);
+    while (true) {
+        if (!ClearOwnerlessLock(path))
+            StoreUnavailable();
+        if (lock->tryLock(0))
+            return lock;
+        if (lock->error() != QLockFile::LockFailedError)
+            return nullptr;
+        if (deadline.hasExpired())
+            StoreUnavailable();
+        QThread::msleep(10);
+    }
+}
+
+#endif
+
 // Two copies of the game closing at the same moment must not both read the old record and
 // then both write: the lower bankroll, written last, would replace the higher one saved a
-// moment before. The read and the write of a save are done under a lock file beside the
-// record file. A lock that cannot be had in a few seconds (a folder that cannot be written,
-// say) is done without: the save then goes as it would have gone.
+// moment before. Every save, from the read of the stored best to the new file in place, is
+// done under a lock file beside the record file, and a copy that finds it held waits for
+// it and then reads the stored best afresh. The settings object takes a lock of its own
+// as it writes, waiting for it without a limit: under the save lock nothing of ours can
+// hold that one, so whatever stands in its place is left over from a save cut short and is
+// cleared first.
 std::unique_ptr<QLockFile> LockRecordFile() {
 #ifdef Q_OS_WIN
     return nullptr; // the registry
 #else
     const QFileInfo record(TRegIniFile(Q(kRecordRoot)).FileName());
     QDir().mkpath(record.absolutePath());
-    auto lock =
-        std::make_unique<QLockFile>(record.absoluteFilePath() + QStringLiteral(".save.lock"));
-    lock->setStaleLockTime(10'000);
-    if (!lock->tryLock(3'000))
-        return nullptr;
+    auto lock = TakeLock(record.absoluteFilePath() + QStringLiteral(".save.lock"));
+    if (lock) {
+        const QString settingsLock = record.absoluteFilePath() + QStringLiteral(".lock");
+        if (auto leftover = TakeLock(settingsLock))
+            leftover->unlock();
+    }
     return lock;
 #endif
 }
@@ -61,6 +125,7 @@ int AskClearRecord() {
 }
 
 void WriteClearedRecord() {
+    const std::unique_ptr<QLockFile> lock = LockRecordFile();
     TRegIniFile regFile(Q(kRecordRoot));
     regFile.WriteString(Q(kMoneySection), Q(kMoneyName), QStringLiteral("0"));
     regFile.WriteString(Q(kWinSection), Q(kWinName), QStringLiteral("0"));

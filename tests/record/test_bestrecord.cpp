@@ -8,8 +8,16 @@
 #include "rtl.h"
 #include "storefolder.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -209,4 +217,109 @@ TEST(ClearRecord, TheAnswerDecidesWhetherTheClosingGameIsSaved) {
             EXPECT_EQ(record.win, "9");
         }
     }
+}
+
+// What may stand where a save takes its locks: the save's own lock beside the record
+// ("record.ini.save.lock") and the one the settings object takes as it writes
+// ("record.ini.lock"). Left over from a copy that was killed, or put there by hand, it
+// never freezes the close: a lock without a live owner is broken at once, and one that can
+// never be taken fails the save (the store is unavailable) instead of waiting for good.
+namespace {
+
+enum class Leftover { Empty, Junk, DeadOwner, Folder };
+
+struct LockCase {
+    const char* name;
+    const char* suffix;
+    Leftover leftover;
+    bool saves;
+};
+
+void PrintTo(const LockCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The pid of a process that has ended.
+qint64 EndedProcess() {
+    QProcess done;
+    done.start(QStringLiteral("true"), {});
+    done.waitForFinished(10'000);
+    return done.processId() > 0 ? done.processId() : 999'999'999;
+}
+
+void MakeLeftover(const QString& path, Leftover leftover) {
+    if (leftover == Leftover::Folder) {
+        QDir().mkpath(path);
+        return;
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    if (leftover == Leftover::Junk)
+        file.write("\x7f junk that names no owner \xff\n");
+    if (leftover == Leftover::DeadOwner) {
+        // The way QLockFile names its owner: process id, application, host.
+        file.write(QByteArray::number(EndedProcess()) + "\nblackjack\n" +
+                   QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    // Left a while ago, not one being made this moment.
+    ASSERT_TRUE(file.flush());
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                 QFileDevice::FileModificationTime));
+}
+
+class LeftoverLock : public testing::TestWithParam<LockCase> {};
+
+} // namespace
+
+TEST_P(LeftoverLock, IsBrokenOrFailsTheSaveNeverFreezesIt) {
+    const LockCase& c = GetParam();
+    StoreFolder store;
+    store.writeRecord("800", "5", "6", "t");
+    const QByteArray before = store.recordBytes();
+    const QString lock = store.recordFile() + QString::fromLatin1(c.suffix);
+    ASSERT_NO_FATAL_FAILURE(MakeLeftover(lock, c.leftover));
+
+    TGameState state = Closing(900, 1, 2);
+    if (c.saves) {
+        EXPECT_EQ(FailureOf(state), "");
+        EXPECT_EQ(Stored(store).money, "900");
+        EXPECT_FALSE(QFileInfo::exists(lock)) << "the stale lock is left";
+    } else {
+        EXPECT_EQ(FailureOf(state), Format(kMsgWriteFailed, "Money"));
+        EXPECT_EQ(store.recordBytes(), before);
+        EXPECT_TRUE(QFileInfo(lock).isDir()) << "what stood in the lock's place was removed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, LeftoverLock,
+    testing::Values(LockCase{"EmptySaveLock", ".save.lock", Leftover::Empty, true},
+                    LockCase{"JunkSaveLock", ".save.lock", Leftover::Junk, true},
+                    LockCase{"SaveLockOfAnEndedProcess", ".save.lock", Leftover::DeadOwner, true},
+                    LockCase{"FolderAsSaveLock", ".save.lock", Leftover::Folder, false},
+                    LockCase{"EmptySettingsLock", ".lock", Leftover::Empty, true},
+                    LockCase{"JunkSettingsLock", ".lock", Leftover::Junk, true},
+                    LockCase{"SettingsLockOfAnEndedProcess", ".lock", Leftover::DeadOwner, true},
+                    LockCase{"FolderAsSettingsLock", ".lock", Leftover::Folder, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Another copy holds the save lock longer than the wait (its disk has stalled): this save
+// fails rather than write without the lock, so it cannot replace the record that copy is
+// about to put in place. The holder's lock is left alone.
+TEST(SaveRecordOnClose, ALockHeldByALiveCopyFailsTheSaveInsteadOfWritingWithoutIt) {
+    StoreFolder store;
+    store.writeRecord("800", "5", "6", "t");
+    const QByteArray before = store.recordBytes();
+    QLockFile other(store.recordFile() + QStringLiteral(".save.lock"));
+    ASSERT_TRUE(other.tryLock(0));
+    TGameState state = Closing(900, 1, 2);
+    EXPECT_EQ(FailureOf(state), Format(kMsgWriteFailed, "Money"));
+    EXPECT_EQ(store.recordBytes(), before);
+    qint64 pid = 0;
+    QString host, application;
+    EXPECT_TRUE(other.getLockInfo(&pid, &host, &application));
+    EXPECT_EQ(pid, QCoreApplication::applicationPid()) << "the live copy's lock was broken";
+    other.unlock();
+    EXPECT_EQ(FailureOf(state), "") << "once it is free the save goes through";
+    EXPECT_EQ(Stored(store).money, "900");
 }

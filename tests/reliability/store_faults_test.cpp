@@ -343,7 +343,7 @@ public:
     // configHome: XDG_CONFIG_HOME, the store's folder unless given.
     Closer(const StoreFolder& store, int money, int wins, int losses,
            std::optional<long> fileSizeLimit = std::nullopt,
-           std::optional<QString> configHome = std::nullopt) {
+           const std::optional<QString>& configHome = std::nullopt) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", configHome.value_or(store.path()));
         env.insert("HOME", store.path());
