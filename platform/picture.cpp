@@ -1,5 +1,6 @@
 #include "picture.h"
 
+#include "files.h"
 #include "rtl.h"
 
 #include <QBuffer>
@@ -9,12 +10,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdint>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -233,29 +228,6 @@ QImage ReadWhole(QFile& file, const char* format) {
     if (data.isEmpty() && file.error() == QFileDevice::NoError)
         return QImage();
     return Decode(data, format);
-}
-
-// Opens the file for reading if it is a regular file (or a link to one). Anything else counts
-// as a file that cannot be opened: a pipe without a writer would block the open, and a device
-// may never end.
-bool OpenRegularFile(QFile& file, const QString& fileName) {
-#ifdef Q_OS_UNIX
-    // Opened without waiting, then looked at: what is checked is what is read.
-    const int fd =
-        ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
-#else
-    file.setFileName(fileName);
-    return QFileInfo(fileName).isFile() && file.open(QIODevice::ReadOnly);
-#endif
 }
 
 } // namespace

@@ -79,23 +79,14 @@ std::unique_ptr<QLockFile> TakeLock(const QString& path) {
 // then both write: the lower bankroll, written last, would replace the higher one saved a
 // moment before. Every save, from the read of the stored best to the new file in place, is
 // done under a lock file beside the record file, and a copy that finds it held waits for
-// it and then reads the stored best afresh. The settings object takes a lock of its own
-// as it writes, waiting for it without a limit: under the save lock nothing of ours can
-// hold that one, so whatever stands in its place is left over from a save cut short and is
-// cleared first.
+// it and then reads the stored best afresh.
 std::unique_ptr<QLockFile> LockRecordFile() {
 #ifdef Q_OS_WIN
     return nullptr; // the registry
 #else
     const QFileInfo record(TRegIniFile(Q(kRecordRoot)).FileName());
     QDir().mkpath(record.absolutePath());
-    auto lock = TakeLock(record.absoluteFilePath() + QStringLiteral(".save.lock"));
-    if (lock) {
-        const QString settingsLock = record.absoluteFilePath() + QStringLiteral(".lock");
-        if (auto leftover = TakeLock(settingsLock))
-            leftover->unlock();
-    }
-    return lock;
+    return TakeLock(record.absoluteFilePath() + QStringLiteral(".save.lock"));
 #endif
 }
 

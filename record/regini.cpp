@@ -1,11 +1,14 @@
 #include "regini.h"
 
+#include "files.h"
+#include "initext.h"
 #include "rtl.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace {
 
@@ -27,55 +30,19 @@ TRegIniFile::TRegIniFile(const QString& root) : root_(root) {}
 
 // Writes not yet put into the store go there now, as the platform's settings object does
 // when it is released; failures at this point cannot be reported any more.
-TRegIniFile::~TRegIniFile() = default;
-
-QSettings& TRegIniFile::Settings() {
-    if (!settings_) {
-#ifdef Q_OS_WIN
-        settings_ = std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\") + root_,
-                                                QSettings::NativeFormat);
-#else
-        // The user's own configuration file stands for the whole of the root key.
-        settings_ = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                                QString::fromUtf8(kRecordOrganization),
-                                                QString::fromUtf8(kRecordApplication));
-        // Never fall back to rewriting the file in place: that could leave half a record.
-        settings_->setAtomicSyncRequired(true);
-#endif
+TRegIniFile::~TRegIniFile() {
+#ifndef Q_OS_WIN
+    try {
+        UpdateFile();
+    } catch (const Exception&) {
     }
-    return *settings_;
+#endif
 }
 
 QString TRegIniFile::KeyOf(const QString& section, const QString& name) {
     QString key = section;
     key.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return key + QLatin1Char('/') + name;
-}
-
-QString TRegIniFile::FileName() const {
-    return const_cast<TRegIniFile*>(this)->Settings().fileName();
-}
-
-QString TRegIniFile::ReadString(const QString& section, const QString& name,
-                                const QString& defaultText) {
-    QSettings& settings = Settings();
-    // A file that exists but cannot be opened. (A damaged file is read as far as it goes:
-    // what cannot be parsed reads as absent.)
-    if (settings.status() == QSettings::AccessError)
-        Fail(kMsgReadFailed, name);
-    const QString key = KeyOf(section, name);
-    if (!settings.contains(key))
-        return defaultText;
-    // The file store marks other types ("@Variant(...)", "@ByteArray(...)", a comma list
-    // and so on); the registry gives numbers and multi-strings their own types.
-    const QVariant value = settings.value(key);
-    if (value.typeId() != QMetaType::QString)
-        Fail(kMsgBadDataType, name);
-    QString text = value.toString();
-    const qsizetype zero = text.indexOf(QChar(0));
-    if (zero >= 0)
-        text.truncate(zero);
-    return text;
 }
 
 int TRegIniFile::ReadInteger(const QString& section, const QString& name, int defaultValue) {
@@ -94,6 +61,37 @@ void TRegIniFile::WriteInteger(const QString& section, const QString& name, int 
 }
 
 #ifdef Q_OS_WIN
+
+QSettings& TRegIniFile::Settings() {
+    if (!settings_)
+        settings_ = std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\") + root_,
+                                                QSettings::NativeFormat);
+    return *settings_;
+}
+
+QString TRegIniFile::FileName() const {
+    return const_cast<TRegIniFile*>(this)->Settings().fileName();
+}
+
+QString TRegIniFile::ReadString(const QString& section, const QString& name,
+                                const QString& defaultText) {
+    QSettings& settings = Settings();
+    // A key that exists but cannot be opened.
+    if (settings.status() == QSettings::AccessError)
+        Fail(kMsgReadFailed, name);
+    const QString key = KeyOf(section, name);
+    if (!settings.contains(key))
+        return defaultText;
+    // The registry gives numbers and multi-strings their own types.
+    const QVariant value = settings.value(key);
+    if (value.typeId() != QMetaType::QString)
+        Fail(kMsgBadDataType, name);
+    QString text = value.toString();
+    const qsizetype zero = text.indexOf(QChar(0));
+    if (zero >= 0)
+        text.truncate(zero);
+    return text;
+}
 
 // The registry takes every write at once; a refusal is either the key that could not be
 // created or the value that could not be set.
@@ -120,60 +118,99 @@ void TRegIniFile::UpdateFile() {
 
 #else
 
-void TRegIniFile::WriteString(const QString& section, const QString& name, const QString& text) {
-    const QString key = KeyOf(section, name);
-    QSettings& settings = Settings();
-    const bool existed = settings.contains(key);
-    pending_.push_back({name, key, text, existed, existed ? settings.value(key) : QVariant()});
-    settings.setValue(key, text);
+namespace {
+
+// What the record file holds, read without waiting on anything that is not a file.
+enum class FileState { Absent, Read, NotAFile, Refused };
+
+FileState ReadRecordFile(const QString& path, QByteArray& bytes) {
+    bytes.clear();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return FileState::Absent; // a dangling link too: the save makes the file it names
+    if (info.isDir())
+        return FileState::Refused;
+    if (!info.isFile())
+        return FileState::NotAFile;
+    QFile file;
+    if (!OpenRegularFile(file, path))
+        return FileState::Refused;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError ? FileState::Read : FileState::Refused;
 }
 
-void TRegIniFile::RevertPending() {
-    QSettings& settings = Settings();
-    for (auto it = pending_.crbegin(); it != pending_.crend(); ++it) {
-        if (it->existed)
-            settings.setValue(it->key, it->before);
-        else
-            settings.remove(it->key);
+// The file a save replaces: the record file itself, or the file its link leads to, so that
+// the link stays.
+QString SaveTarget(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString target = info.canonicalFilePath();
+    return target.isEmpty() ? info.symLinkTarget() : target;
+}
+
+} // namespace
+
+QString TRegIniFile::FileName() const {
+    // Where QSettings keeps a user-scope INI file of that organisation and application.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QLatin1Char('/') + QString::fromUtf8(kRecordOrganization) + QLatin1Char('/') +
+           QString::fromUtf8(kRecordApplication) + QStringLiteral(".ini");
+}
+
+IniText* TRegIniFile::Loaded() {
+    if (!ini_) {
+        QByteArray bytes;
+        const FileState state = ReadRecordFile(FileName(), bytes);
+        if (state == FileState::Refused)
+            return nullptr;
+        ini_ = std::make_unique<IniText>(IniText::Parse(bytes));
     }
-    pending_.clear();
+    return ini_.get();
+}
+
+QString TRegIniFile::ReadString(const QString& section, const QString& name,
+                                const QString& defaultText) {
+    const IniText* ini = Loaded();
+    // A file that exists but cannot be opened. (A damaged file is read as far as it goes:
+    // what cannot be parsed reads as absent; anything that is not a file reads as empty.)
+    if (!ini)
+        Fail(kMsgReadFailed, name);
+    const std::optional<IniText::Value> value = ini->Find(KeyOf(section, name));
+    if (!value)
+        return defaultText;
+    if (value->typed)
+        Fail(kMsgBadDataType, name);
+    QString text = value->text;
+    const qsizetype zero = text.indexOf(QChar(0));
+    if (zero >= 0)
+        text.truncate(zero);
+    return text;
+}
+
+void TRegIniFile::WriteString(const QString& section, const QString& name, const QString& text) {
+    pending_.push_back({name, KeyOf(section, name), text});
 }
 
 void TRegIniFile::UpdateFile() {
     if (pending_.empty())
         return;
-    QSettings& settings = Settings();
-    // The save puts a new file in the record's place. A link to a regular file is followed
-    // (the target is replaced, the link stays); anything else that is not a regular file, a
-    // device, say, is never replaced by it.
-    const QFileInfo record(settings.fileName());
-    if (record.exists() && !record.isFile()) {
-        const QString first = pending_.front().name;
-        RevertPending();
+    const QString first = pending_.front().name;
+    std::vector<Pending> writes;
+    writes.swap(pending_); // a refused save is never written later
+    // The new file holds what the file holds now, with the writes applied: read afresh, as
+    // another copy of the game may have saved since this object read it.
+    const QString target = SaveTarget(FileName());
+    QByteArray bytes;
+    if (ReadRecordFile(target, bytes) != FileState::Read && QFileInfo::exists(target))
+        Fail(kMsgWriteFailed, first); // a device, say, is never replaced by a file
+    IniText ini = IniText::Parse(bytes);
+    for (const Pending& write : writes)
+        ini.SetText(write.key, write.text);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (!ReplaceFileDurably(target, ini.Serialize()))
         Fail(kMsgWriteFailed, first);
-    }
-    settings.sync();
-    bool stored = settings.status() == QSettings::NoError;
-    if (settings.status() == QSettings::FormatError) {
-        // The file was damaged when it was read, and from then on the object reports only
-        // that. Whether the new file went to disk shows in a fresh look: a saved file is
-        // whole again and holds the new values.
-        settings_.reset();
-        QSettings& fresh = Settings();
-        fresh.allKeys();
-        stored = fresh.status() == QSettings::NoError;
-        QMap<QString, QString> last;
-        for (const Pending& write : pending_)
-            last.insert(write.key, write.text);
-        for (auto it = last.cbegin(); it != last.cend(); ++it)
-            stored = stored && fresh.value(it.key()) == QVariant(it.value());
-    }
-    if (!stored) {
-        const QString first = pending_.front().name;
-        RevertPending();
-        Fail(kMsgWriteFailed, first);
-    }
-    pending_.clear();
+    ini_ = std::make_unique<IniText>(std::move(ini));
 }
 
 #endif

@@ -7,21 +7,24 @@
 // written there by an earlier program is read and kept. Elsewhere it is one INI file in the
 // user's configuration folder, as QSettings places a user-scope INI file for organisation
 // "BJ" and application "record" (on Linux $XDG_CONFIG_HOME/BJ/record.ini, by default
-// ~/.config/BJ/record.ini). The file holds the same sections and names; it is replaced as a
-// whole on every save (a new file renamed over the old one), so an interrupted save leaves
-// the old record or the new one, never a mix of both and never an empty file.
+// ~/.config/BJ/record.ini), in the syntax of QSettings' INI files (see initext.h). The file
+// holds the same sections and names; it is replaced as a whole on every save (a new file,
+// synced to disk, renamed over the old one), so an interrupted save or a power cut leaves
+// the old record or the new one, never a mix of both and never an empty file. A link to a
+// regular file is followed and stays; anything else that is not a regular file (a pipe, a
+// device) reads as an empty store and is never replaced.
 //
-// Make one object for each read or write sequence. On the file store, writes collect in
-// the object and go to disk together at UpdateFile; on the registry each write goes
+// Make one object for each read or write sequence. On the file store, the file is read once,
+// at the first read, and writes collect in the object and go to disk together at UpdateFile,
+// applied to the file as it is then; on the registry each write goes
 // through at once and UpdateFile only flushes. Failures throw Exception with the messages
 // below, the value name in place of %s (the key name for a key that cannot be created).
 
 #include <QString>
-#include <QVariant>
 #include <memory>
-#include <utility>
 #include <vector>
 
+class IniText;
 class QSettings;
 
 inline constexpr const char* kMsgBadDataType = "'%s' のﾃﾞｰﾀ型が不正です";
@@ -66,25 +69,28 @@ public:
     // the writes are dropped.
     void UpdateFile();
 
-    // The store's location: the file's path, or the registry key.
+    // The store's location: the file's path (where QSettings keeps a user-scope INI file
+    // of organisation kRecordOrganization and application kRecordApplication), or the
+    // registry key.
     QString FileName() const;
 
 private:
-    QSettings& Settings();
     static QString KeyOf(const QString& section, const QString& name);
 
     QString root_;
+#ifdef Q_OS_WIN
+    QSettings& Settings();
     std::unique_ptr<QSettings> settings_;
-    // Writes not yet on disk (file store only), in order, with what the key held before.
+#else
+    // The file as first read; null when it could not be read.
+    IniText* Loaded();
+    std::unique_ptr<IniText> ini_;
+    // Writes not yet on disk, in order.
     struct Pending {
         QString name;
         QString key;
         QString text;
-        bool existed;
-        QVariant before;
     };
-    // Puts back what the pending writes replaced, so that a save that failed is not
-    // written later by the settings object's own retries.
-    void RevertPending();
     std::vector<Pending> pending_;
+#endif
 };

@@ -203,7 +203,7 @@ TEST_F(StartupTest, CreationFailuresAreReportedInOrderBeforeTheTableIsShown) {
         // A record whose bankroll is no plain text value.
         QSettings file(QSettings::IniFormat, QSettings::UserScope, kRecordOrganization,
                        kRecordApplication);
-        file.setValue("BJ/Money/Money", QStringList{"1", "2"});
+        file.setValue("BJ/Money/Money", QByteArray("500"));
     }
     assets.remove("no.bmp");
     ErrorBoxCatcher boxes;

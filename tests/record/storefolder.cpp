@@ -7,11 +7,20 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-StoreFolder::StoreFolder() {
+StoreFolder::StoreFolder()
+    : hadConfigHome_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")),
+      oldConfigHome_(qgetenv("XDG_CONFIG_HOME")) {
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
+    // For what the tests read and write through QSettings themselves.
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
 }
 
-StoreFolder::~StoreFolder() = default;
+StoreFolder::~StoreFolder() {
+    if (hadConfigHome_)
+        qputenv("XDG_CONFIG_HOME", oldConfigHome_);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+}
 
 QString StoreFolder::recordFile() const {
     return dir_.filePath(QStringLiteral("BJ/record.ini"));

@@ -1,6 +1,7 @@
 #pragma once
-// A fresh, empty record store for one test: the user-scope INI folder is pointed at a new
-// temporary folder, so the record file is <folder>/BJ/record.ini.
+// A fresh, empty record store for one test: the user's configuration folder
+// (XDG_CONFIG_HOME, and QSettings' user-scope INI folder) is pointed at a new temporary
+// folder, so the record file is <folder>/BJ/record.ini.
 
 #include <QByteArray>
 #include <QString>
@@ -30,6 +31,8 @@ public:
 
 private:
     QTemporaryDir dir_;
+    bool hadConfigHome_;
+    QByteArray oldConfigHome_;
 };
 
 // While alive, no file of the process may grow beyond the given size (writes fail with

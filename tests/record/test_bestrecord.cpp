@@ -18,6 +18,10 @@
 #include <QSysInfo>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -138,6 +142,37 @@ TEST(SaveRecordOnClose, AStoredBankrollOfTheWrongTypeKeepsTheWindowOpenAndTheRec
     EXPECT_EQ(state.Money, 900);
 }
 
+// A record file that holds no record the store can read (junk, or a bankroll written by
+// hand as "1,000", which is text that is no number) counts as no record: the first close
+// saves the bankroll, whole, and the game can end.
+TEST(SaveRecordOnClose, AFileThatHoldsNoReadableRecordIsReplacedAtTheFirstClose) {
+    constexpr int kMegabyte = 1 << 20;
+    std::vector<std::pair<std::string, QByteArray>> files;
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 random(seed);
+        QByteArray junk(kMegabyte, Qt::Uninitialized);
+        for (char& c : junk)
+            c = static_cast<char>(random());
+        files.emplace_back("random junk, seed " + std::to_string(seed), junk);
+    }
+    files.emplace_back("zeros", QByteArray(kMegabyte, '\0'));
+    files.emplace_back("equals signs and line ends",
+                       QByteArray(kMegabyte / 2, '=') + QByteArray(kMegabyte / 2, '\n'));
+    files.emplace_back("thousands separator", "[BJ]\nMoney\\Money=1,000\n");
+    files.emplace_back("a list", "[BJ]\nMoney\\Money=1, 2\n");
+    for (const auto& [name, bytes] : files) {
+        StoreFolder store;
+        store.writeRecordFile(bytes);
+        TGameState state = Closing(500, 3, 4);
+        EXPECT_EQ(FailureOf(state), "") << name;
+        const Record record = Stored(store);
+        EXPECT_EQ(record.money, "500") << name;
+        EXPECT_EQ(record.win, "3") << name;
+        EXPECT_EQ(record.lose, "4") << name;
+        EXPECT_EQ(state.StoredBest, 0) << name;
+    }
+}
+
 TEST(SaveRecordOnClose, AStoreThatCannotBeWrittenKeepsTheWindowOpen) {
     {
         StoreFolder store;
@@ -219,11 +254,11 @@ TEST(ClearRecord, TheAnswerDecidesWhetherTheClosingGameIsSaved) {
     }
 }
 
-// What may stand where a save takes its locks: the save's own lock beside the record
-// ("record.ini.save.lock") and the one the settings object takes as it writes
-// ("record.ini.lock"). Left over from a copy that was killed, or put there by hand, it
-// never freezes the close: a lock without a live owner is broken at once, and one that can
-// never be taken fails the save (the store is unavailable) instead of waiting for good.
+// What a save leaves beside the record while it runs: its lock ("record.ini.save.lock") and
+// the new file before it is renamed into place ("record.ini.saving"). Left over from a copy
+// that was killed, or put there by hand, it never freezes the close and never stays: a lock
+// without a live owner is broken at once, a new file never renamed is replaced, and what
+// can never be taken or replaced (a folder) fails the save instead of waiting for good.
 namespace {
 
 enum class Leftover { Empty, Junk, DeadOwner, Folder };
@@ -283,7 +318,7 @@ TEST_P(LeftoverLock, IsBrokenOrFailsTheSaveNeverFreezesIt) {
     if (c.saves) {
         EXPECT_EQ(FailureOf(state), "");
         EXPECT_EQ(Stored(store).money, "900");
-        EXPECT_FALSE(QFileInfo::exists(lock)) << "the stale lock is left";
+        EXPECT_FALSE(QFileInfo::exists(lock)) << "the leftover is left";
     } else {
         EXPECT_EQ(FailureOf(state), Format(kMsgWriteFailed, "Money"));
         EXPECT_EQ(store.recordBytes(), before);
@@ -297,10 +332,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LockCase{"JunkSaveLock", ".save.lock", Leftover::Junk, true},
                     LockCase{"SaveLockOfAnEndedProcess", ".save.lock", Leftover::DeadOwner, true},
                     LockCase{"FolderAsSaveLock", ".save.lock", Leftover::Folder, false},
-                    LockCase{"EmptySettingsLock", ".lock", Leftover::Empty, true},
-                    LockCase{"JunkSettingsLock", ".lock", Leftover::Junk, true},
-                    LockCase{"SettingsLockOfAnEndedProcess", ".lock", Leftover::DeadOwner, true},
-                    LockCase{"FolderAsSettingsLock", ".lock", Leftover::Folder, false}),
+                    LockCase{"EmptyNewFile", ".saving", Leftover::Empty, true},
+                    LockCase{"JunkNewFile", ".saving", Leftover::Junk, true},
+                    LockCase{"FolderAsNewFile", ".saving", Leftover::Folder, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Another copy holds the save lock longer than the wait (its disk has stalled): this save

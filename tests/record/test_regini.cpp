@@ -78,7 +78,11 @@ TEST(RegIniFile, AnyTextComesBackAsTheSamePlainString) {
         QStringLiteral("a;b=c\"d\\e"), // INI specials
         QStringLiteral("最高得点 ¥ ﾃﾞｰﾀ"),
         QStringLiteral("line\nbreak"),
-        QString(100000, QLatin1Char('9')), // very long
+        QStringLiteral("tab\tcontrol\x01"
+                       "1 and \\x41"),
+        QStringLiteral("\"quoted\""),
+        QStringLiteral("\u2068isolated\u2069 \U0001F0A1"), // beyond ASCII, a surrogate pair
+        QString(100000, QLatin1Char('9')),                 // very long
     };
     for (const QString& text : texts) {
         StoreFolder store;
@@ -89,6 +93,21 @@ TEST(RegIniFile, AnyTextComesBackAsTheSamePlainString) {
         }
         TRegIniFile file(kRoot);
         EXPECT_EQ(file.ReadString(kMoneySection, kMoney, QStringLiteral("default")), text)
+            << text.left(40).toStdString();
+        // An earlier build kept the record through QSettings: what is written here must read
+        // the same there, and what QSettings wrote must read the same here.
+        EXPECT_EQ(store.value("BJ\\Money", "Money"), text) << text.left(40).toStdString();
+        QTemporaryDir other;
+        const QString written = other.filePath(QStringLiteral("written.ini"));
+        {
+            QSettings settings(written, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("BJ/Money/Money"), text);
+        }
+        QFile file2(written);
+        ASSERT_TRUE(file2.open(QIODevice::ReadOnly));
+        store.writeRecordFile(file2.readAll());
+        TRegIniFile again(kRoot);
+        EXPECT_EQ(again.ReadString(kMoneySection, kMoney, QStringLiteral("default")), text)
             << text.left(40).toStdString();
     }
 }
@@ -131,13 +150,14 @@ TEST(RegIniFile, ReadIntegerTurnsLeading0xIntoHexAndOtherwiseConvertsStrictly) {
 
 TEST(RegIniFile, AStoredValueThatIsNotAPlainStringFailsTheRead) {
     const char* stored[] = {
-        "1, 2",                                   // a list
         "@Variant(\\0\\0\\0\\x2\\0\\0\\x1\\xf4)", // an int
         "@ByteArray(500)",
         "@Invalid()",
         "@Rect(1 2 3 4)",
         "@Size(1 2)",
         "@Point(1 2)",
+        "@String(\\0a)",
+        "@DateTime(x)",
     };
     for (const char* value : stored) {
         StoreFolder store;
@@ -150,6 +170,26 @@ TEST(RegIniFile, AStoredValueThatIsNotAPlainStringFailsTheRead) {
         EXPECT_EQ(FailureOf([&] { file.ReadInteger(kMoneySection, kMoney, 0); }), expected)
             << value;
         EXPECT_EQ(store.recordBytes(), before);
+    }
+}
+
+// A comma is part of the text, as it would be in a registry string: "1,000" written by hand
+// is the text "1,000" (which converts to no number), not a list that no close could read.
+TEST(RegIniFile, ACommaIsPartOfTheText) {
+    struct Case {
+        const char* stored;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"1,000", "1,000"}, {"1, 2", "1, 2"},         {" a , b , ", "a , b ,"},
+        {",", ","},         {"\"x\", \"y\"", "x, y"}, {"\"1, 2\"", "1, 2"},
+    };
+    for (const Case& c : cases) {
+        StoreFolder store;
+        store.writeRecord(c.stored, nullptr, nullptr, nullptr);
+        TRegIniFile file(kRoot);
+        EXPECT_EQ(file.ReadString(kMoneySection, kMoney, {}), c.text) << c.stored;
+        EXPECT_EQ(file.ReadInteger(kMoneySection, kMoney, -1), -1) << c.stored;
     }
 }
 
@@ -328,6 +368,71 @@ TEST(RegIniFile, ASaveNeverReplacesADevice) {
     ASSERT_EQ(stat(QFile::encodeName(device).constData(), &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the device was replaced by a file";
     EXPECT_TRUE(QFileInfo(store.recordFile()).isSymLink());
+}
+
+// A save leaves nothing beside the record, not even what a save cut short left, and keeps the
+// permissions the player gave the file.
+TEST(RegIniFile, ASaveReplacesTheFileWholeWithItsPermissionsAndNothingBesideIt) {
+    StoreFolder store;
+    store.writeRecord("800", "1", "2", "t");
+    const QString folder = store.path() + QStringLiteral("/BJ");
+    {
+        QFile leftover(store.recordFile() + QStringLiteral(".saving"));
+        ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+        leftover.write("[BJ]\nMoney\\Money=1\n");
+    }
+    ASSERT_EQ(chmod(QFile::encodeName(store.recordFile()).constData(), 0600), 0);
+    {
+        TRegIniFile file(kRoot);
+        file.WriteInteger(kMoneySection, kMoney, 900);
+        file.UpdateFile();
+    }
+    EXPECT_EQ(store.value("BJ\\Money", "Money"), "900");
+    EXPECT_EQ(store.value("BJ\\Win", "Win"), "1") << "the other values are kept";
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(store.recordFile()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("record.ini")});
+}
+
+// What the settings file holds apart from the record (values of the player's own, typed
+// values, other sections) stays through a save.
+TEST(RegIniFile, ASaveKeepsEverythingElseInTheFile) {
+    StoreFolder store;
+    store.writeRecordFile("[General]\ntop=1\n\n[BJ]\nMoney\\Money=800\n"
+                          "Note\\Text=\"hello, world\"\nMoney\\Raw=@ByteArray(ab)\n"
+                          "\n[Other%20Game]\nscore=3\n");
+    {
+        TRegIniFile file(kRoot);
+        file.WriteInteger(kMoneySection, kMoney, 900);
+        file.UpdateFile();
+    }
+    QTemporaryDir copyDir;
+    const QString copy = copyDir.filePath(QStringLiteral("copy.ini"));
+    ASSERT_TRUE(QFile::copy(store.recordFile(), copy));
+    QSettings check(copy, QSettings::IniFormat);
+    EXPECT_EQ(check.value("top").toString(), "1");
+    EXPECT_EQ(check.value("BJ/Money/Money").toString(), "900");
+    EXPECT_EQ(check.value("BJ/Note/Text").toString(), "hello, world");
+    EXPECT_EQ(check.value("BJ/Money/Raw").toByteArray(), "ab");
+    EXPECT_EQ(check.value("Other Game/score").toString(), "3");
+    EXPECT_EQ(check.status(), QSettings::NoError);
+}
+
+// Anything that is not a regular file in the record's place (a pipe with no writer would
+// block a plain read for good) reads as an empty store and is never replaced.
+TEST(RegIniFile, APipeInTheRecordsPlaceNeitherBlocksNorIsReplaced) {
+    StoreFolder store;
+    QDir().mkpath(store.path() + QStringLiteral("/BJ"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(store.recordFile()).constData(), 0600), 0);
+    TRegIniFile file(kRoot);
+    EXPECT_EQ(file.ReadString(kMoneySection, kMoney, QStringLiteral("none")), "none");
+    file.WriteInteger(kMoneySection, kMoney, 900);
+    EXPECT_EQ(FailureOf([&] { file.UpdateFile(); }), Message(kMsgWriteFailed, "Money"));
+    struct stat info {};
+    ASSERT_EQ(lstat(QFile::encodeName(store.recordFile()).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST(RegIniFile, AReadOnlyFolderRefusesTheSaveAndKeepsTheRecord) {

@@ -126,7 +126,7 @@ std::vector<DamagedRecord> DamagedRecords() {
          garbage,
          {nullptr, nullptr, nullptr, nullptr},
          nullptr,
-         Closing::Either,
+         Closing::Saves,
          nullptr,
          "binary junk crashing the reader, or kept in place of the new record"},
         {"ZeroBytesInAValue",
@@ -167,13 +167,13 @@ std::vector<DamagedRecord> DamagedRecords() {
          Closing::Refused,
          "'Money' のﾃﾞｰﾀ型が不正です.",
          "a number stored as a number read as text, or as 0"},
-        {"MoneyIsAList",
-         Ini("Money\\Money=1, 2\n"),
-         {"0", "0", "0", "0/0/0 0:00:00"},
-         "'Money' のﾃﾞｰﾀ型が不正です.",
-         Closing::Refused,
-         "'Money' のﾃﾞｰﾀ型が不正です.",
-         "a list read as its first item"},
+        {"MoneyWithAThousandsSeparator",
+         Ini("Money\\Money=1,000\n"),
+         {"1,000", "0", "0", "0/0/0 0:00:00"},
+         nullptr,
+         Closing::Saves,
+         nullptr,
+         "a comma taken for a list of values, a type no close can ever read"},
         {"WinOfAnotherType",
          Ini("Money\\Money=600\nWin\\Win=@ByteArray(5)\n"),
          {"600", "0", "0", "0/0/0 0:00:00"},
@@ -409,7 +409,8 @@ TEST(ConfigHome, ARelativeOneIsIgnored) {
     EXPECT_EQ(record.value("BJ/Money/Money").toString(), QStringLiteral("700"));
 }
 
-// A full disk, made with a limit on the size of the files the closing game may write.
+// A full disk, made with a limit on the size of the files the closing game may write. The
+// whole record the game writes here is some 74 bytes.
 struct FullDisk {
     const char* name;
     long limit;
@@ -452,7 +453,7 @@ TEST_P(FullDiskAtClose, RefusesTheSaveOrSavesWhole) {
 INSTANTIATE_TEST_SUITE_P(Limits, FullDiskAtClose,
                          testing::Combine(testing::Values(FullDisk{"NothingFits", 0, false},
                                                           FullDisk{"HalfTheRecordFits", 40, false},
-                                                          FullDisk{"AllButTheLastBytesFit", 90,
+                                                          FullDisk{"AllButTheLastBytesFit", 70,
                                                                    false},
                                                           FullDisk{"PlentyOfRoom", 1 << 20, true}),
                                           testing::Bool()),
