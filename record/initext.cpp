@@ -2,7 +2,10 @@
 
 #include <QHash>
 #include <QLatin1StringView>
+#include <QStringDecoder>
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -138,6 +141,10 @@ void AppendEscapedKey(const QString& key, QByteArray& out) {
 // text like any other character.
 QString UnescapedValue(const QByteArray& data, qsizetype from, qsizetype to) {
     QString text;
+    // Each run is decoded on its own, and a byte-order mark is a character like any other
+    // wherever it stands in the text.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                    QStringConverter::Flag::ConvertInitialBom);
     qsizetype i = from;
     bool quoted = false;      // inside "..."
     bool wasQuoted = false;   // some part was quoted: trailing blanks are the text's own
@@ -205,7 +212,7 @@ QString UnescapedValue(const QByteArray& data, qsizetype from, qsizetype to) {
             qsizetype end = i + 1;
             while (end < to && data[end] != '\\' && data[end] != '"')
                 ++end;
-            text += QString::fromUtf8(data.constData() + i, end - i);
+            text += utf8.decode(QByteArrayView(data.constData() + i, end - i));
             i = end;
         }
     }
@@ -237,6 +244,20 @@ IniText::Value ValueOf(QString text) {
     if (text.startsWith(QLatin1StringView("@@")))
         text.remove(0, 1);
     return {std::move(text), false};
+}
+
+void AppendUtf8(char32_t c, QByteArray& out) {
+    if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (c & 0x3F));
 }
 
 void AppendEscapedValue(const IniText::Value& value, QByteArray& out) {
@@ -301,15 +322,16 @@ void AppendEscapedValue(const IniText::Value& value, QByteArray& out) {
                 escapeNextHexDigit = true;
             } else if (c < 0x80) {
                 out += static_cast<char>(c);
+            } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                       text[i + 1].isLowSurrogate()) {
+                AppendUtf8(QChar::surrogateToUcs4(c, text[i + 1].unicode()), out);
+                ++i;
+            } else if (QChar::isSurrogate(c)) {
+                // Half a pair has no UTF-8 form: only an escape brings it back as it was.
+                appendHex(c);
+                escapeNextHexDigit = true;
             } else {
-                // A run of characters beyond ASCII, written as UTF-8 in one piece so that a
-                // surrogate pair stays whole.
-                qsizetype end = i + 1;
-                while (end < text.size() && text[end].unicode() >= 0x80)
-                    ++end;
-                out += QStringView(text).mid(i, end - i).toUtf8();
-                i = end;
-                continue;
+                AppendUtf8(c, out);
             }
         }
         ++i;

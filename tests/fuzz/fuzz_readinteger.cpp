@@ -2,7 +2,8 @@
 // file store in a temporary configuration folder. The first byte of an input picks one of
 // two ways to use the rest:
 //   even: the bytes are the whole settings file, as a damaged or hand-edited file would be;
-//         the four values of the record are read from it;
+//         the four values of the record are read from it, then a save of another value
+//         rewrites the file, and each of the four must read exactly as before;
 //   odd:  the bytes (as UTF-8) are a value written with WriteString and read back by a new
 //         object, which must give the same text.
 // Either way ReadInteger must agree with ReadString followed by the "0x" rule and the
@@ -122,10 +123,40 @@ void WriteFile(const std::uint8_t* data, std::size_t size) {
         Fail("cannot stamp the settings file", g_fileName);
 }
 
+// A value as one reader sees it: its text, "<absent>", or the failure's message.
+QString ReadOnce(const Value& v) {
+    try {
+        TRegIniFile reg(QStringLiteral("Software"));
+        return reg.ReadString(QString::fromLatin1(v.section), QString::fromLatin1(v.name),
+                              QStringLiteral("<absent>"));
+    } catch (const Exception& e) {
+        return QStringLiteral("<failed> ") + QString::fromUtf8(e.what());
+    }
+}
+
 void WholeFile(const std::uint8_t* data, std::size_t size) {
     WriteFile(data, size);
-    for (const Value& v : kRecord)
-        CheckValue(QString::fromLatin1(v.section), QString::fromLatin1(v.name));
+    QString before[4];
+    for (int i = 0; i < 4; ++i) {
+        CheckValue(QString::fromLatin1(kRecord[i].section), QString::fromLatin1(kRecord[i].name));
+        before[i] = ReadOnce(kRecord[i]);
+    }
+    // A save keeps what it does not change, however the file was written.
+    try {
+        TRegIniFile reg(QStringLiteral("Software"));
+        reg.WriteString(QStringLiteral("BJ\\Fuzz"), QStringLiteral("Fuzz"), QStringLiteral("1"));
+        reg.UpdateFile();
+    } catch (const Exception& e) {
+        if (QFileInfo(g_fileName).isFile())
+            Fail("a save over a readable file fails:", QString::fromUtf8(e.what()));
+        return;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const QString after = ReadOnce(kRecord[i]);
+        if (after != before[i])
+            Fail("a save changes a value it did not write:",
+                 before[i] + QStringLiteral(" -> ") + after);
+    }
 }
 
 void RoundTrip(const std::uint8_t* data, std::size_t size) {

@@ -112,6 +112,26 @@ TEST(RegIniFile, AnyTextComesBackAsTheSamePlainString) {
     }
 }
 
+// Texts QSettings itself would not bring back as they were; the store does.
+TEST(RegIniFile, TextsThatHaveNoPlainFormInTheFileReadBackAsWritten) {
+    const QString texts[] = {
+        QStringLiteral("\uFEFFbyte-order mark first"),
+        QStringLiteral("a\"\uFEFF after a quote"),
+        QString(QChar(0xD800)) + QStringLiteral("1 half a pair"),
+        QStringLiteral("x") + QChar(0xDC00),
+    };
+    for (const QString& text : texts) {
+        StoreFolder store;
+        {
+            TRegIniFile file(kRoot);
+            file.WriteString(kMoneySection, kMoney, text);
+            file.UpdateFile();
+        }
+        TRegIniFile file(kRoot);
+        EXPECT_EQ(file.ReadString(kMoneySection, kMoney, {}), text) << text.toStdString();
+    }
+}
+
 TEST(RegIniFile, ReadIntegerTurnsLeading0xIntoHexAndOtherwiseConvertsStrictly) {
     struct Case {
         const char* stored;
