@@ -71,6 +71,17 @@ protected:
         return TRegIniFile(kRecordRoot).ReadString(section, name, absent);
     }
 
+    // Puts a plain file where the store's folder should be, so that no save can write;
+    // returns its path.
+    static QString BlockTheStore() {
+        const QString folder = QFileInfo(TRegIniFile(kRecordRoot).FileName()).absolutePath();
+        QDir(folder).removeRecursively();
+        QFile blocker(folder);
+        EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.write("not a folder\n");
+        return folder;
+    }
+
     AssetFolder assets;
     TestClock clock{40'000'000};
     StartedForms forms;
@@ -225,13 +236,7 @@ TEST_F(StartupTest, CreationFailuresAreReportedInOrderBeforeTheTableIsShown) {
 
 TEST_F(StartupTest, CloseThatCannotSaveKeepsTheTableOpen) {
     Start();
-    // A file where the store's folder should be: the save cannot write.
-    const QString folder = QFileInfo(TRegIniFile(kRecordRoot).FileName()).absolutePath();
-    QDir(folder).removeRecursively();
-    {
-        QFile blocker(folder);
-        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    }
+    const QString folder = BlockTheStore();
     ErrorBoxCatcher boxes;
     QSignalSpy closed(Form1, &TForm1::closed);
     EXPECT_FALSE(Form1->close());
@@ -285,13 +290,7 @@ TEST_F(StartupTest, ClearRecordAnsweredNoLeavesTheGameAndTheLaterCloseSaves) {
 // close shows the failure again and ends the game, and the store keeps what it had.
 TEST_F(StartupTest, ASecondCloseThatCannotSaveEndsTheGame) {
     Start();
-    const QString folder = QFileInfo(TRegIniFile(kRecordRoot).FileName()).absolutePath();
-    QDir(folder).removeRecursively();
-    {
-        QFile blocker(folder);
-        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-        blocker.write("not a folder\n");
-    }
+    const QString folder = BlockTheStore();
     ErrorBoxCatcher boxes;
     QSignalSpy closed(Form1, &TForm1::closed);
     EXPECT_FALSE(Form1->close());
