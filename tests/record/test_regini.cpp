@@ -34,6 +34,17 @@ template <typename Step> std::string FailureOf(Step step) {
     return {};
 }
 
+// The bankroll written as a text by one object, and read back by a new one.
+void WriteMoney(const QString& text) {
+    TRegIniFile file(kRoot);
+    file.WriteString(kMoneySection, kMoney, text);
+    file.UpdateFile();
+}
+
+QString ReadMoney() {
+    return TRegIniFile(kRoot).ReadString(kMoneySection, kMoney, QStringLiteral("<absent>"));
+}
+
 } // namespace
 
 TEST(RegIniFile, AbsentSectionOrValueGivesTheDefault) {
@@ -86,14 +97,8 @@ TEST(RegIniFile, AnyTextComesBackAsTheSamePlainString) {
     };
     for (const QString& text : texts) {
         StoreFolder store;
-        {
-            TRegIniFile file(kRoot);
-            file.WriteString(kMoneySection, kMoney, text);
-            file.UpdateFile();
-        }
-        TRegIniFile file(kRoot);
-        EXPECT_EQ(file.ReadString(kMoneySection, kMoney, QStringLiteral("default")), text)
-            << text.left(40).toStdString();
+        WriteMoney(text);
+        EXPECT_EQ(ReadMoney(), text) << text.left(40).toStdString();
         // An earlier build kept the record through QSettings: what is written here must read
         // the same there, and what QSettings wrote must read the same here.
         EXPECT_EQ(store.value("BJ\\Money", "Money"), text) << text.left(40).toStdString();
@@ -106,9 +111,7 @@ TEST(RegIniFile, AnyTextComesBackAsTheSamePlainString) {
         QFile file2(written);
         ASSERT_TRUE(file2.open(QIODevice::ReadOnly));
         store.writeRecordFile(file2.readAll());
-        TRegIniFile again(kRoot);
-        EXPECT_EQ(again.ReadString(kMoneySection, kMoney, QStringLiteral("default")), text)
-            << text.left(40).toStdString();
+        EXPECT_EQ(ReadMoney(), text) << text.left(40).toStdString();
     }
 }
 
@@ -122,13 +125,8 @@ TEST(RegIniFile, TextsThatHaveNoPlainFormInTheFileReadBackAsWritten) {
     };
     for (const QString& text : texts) {
         StoreFolder store;
-        {
-            TRegIniFile file(kRoot);
-            file.WriteString(kMoneySection, kMoney, text);
-            file.UpdateFile();
-        }
-        TRegIniFile file(kRoot);
-        EXPECT_EQ(file.ReadString(kMoneySection, kMoney, {}), text) << text.toStdString();
+        WriteMoney(text);
+        EXPECT_EQ(ReadMoney(), text) << text.toStdString();
     }
 }
 
