@@ -317,19 +317,17 @@ void AppendEscapedValue(const IniText::Value& value, QByteArray& out) {
             out += static_cast<char>(c);
             break;
         default:
-            if (c <= 0x1F || (c >= 0x7F && rawBytes)) {
+            const bool pair =
+                QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+            // Half a pair has no UTF-8 form: only an escape brings it back as it was.
+            if (c <= 0x1F || (c >= 0x7F && rawBytes) || (QChar::isSurrogate(c) && !pair)) {
                 appendHex(c);
                 escapeNextHexDigit = true;
             } else if (c < 0x80) {
                 out += static_cast<char>(c);
-            } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
-                       text[i + 1].isLowSurrogate()) {
+            } else if (pair) {
                 AppendUtf8(QChar::surrogateToUcs4(c, text[i + 1].unicode()), out);
                 ++i;
-            } else if (QChar::isSurrogate(c)) {
-                // Half a pair has no UTF-8 form: only an escape brings it back as it was.
-                appendHex(c);
-                escapeNextHexDigit = true;
             } else {
                 AppendUtf8(c, out);
             }

@@ -74,7 +74,7 @@ protected:
     // Puts a plain file where the store's folder should be, so that no save can write;
     // returns its path.
     static QString BlockTheStore() {
-        const QString folder = QFileInfo(TRegIniFile(kRecordRoot).FileName()).absolutePath();
+        QString folder = QFileInfo(TRegIniFile(kRecordRoot).FileName()).absolutePath();
         QDir(folder).removeRecursively();
         QFile blocker(folder);
         EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
