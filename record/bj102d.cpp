@@ -5,7 +5,10 @@
 #include "fonts.h"
 #include "regini.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QTextBoundaryFinder>
+#include <algorithm>
 
 TForm2* Form2 = nullptr;
 
@@ -25,15 +28,110 @@ QLabel* MakeLabel(QWidget* parent, int left, int top, const QString& text, int p
     return label;
 }
 
-// A label that sizes itself to its text, as the captions and most values do.
-void SetAutoText(QLabel* label, const QString& text) {
-    label->setText(text);
-    label->adjustSize();
+// kValueTextLimit comes from the widest value label: Label8 may grow to 174 pixels, where the
+// narrowest of the design font's Latin and kana glyphs takes 3 at 15 pixels, so at most 58
+// characters fit. Even if each were a surrogate pair carrying a few combining marks, 512 code
+// units hold more than can be seen, and laying out that much takes well under a millisecond.
+
+// The value as far as the dialog ever looks at it: the value itself when it is no longer than
+// kValueTextLimit, otherwise its beginning up to the last character boundary within the limit,
+// so that no surrogate pair is split and no combining mark loses its base.
+struct Bounded {
+    QString text;
+    bool cut = false;
+};
+
+Bounded BoundValue(const QString& value) {
+    if (value.size() <= kValueTextLimit)
+        return {value, false};
+    // Whether a boundary lies at a position depends on what comes before it and on the one
+    // character after it (two code units for a surrogate pair), so the finder is given just
+    // that much of a value that may run to megabytes.
+    QString head = value.left(kValueTextLimit + 2);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, head);
+    finder.setPosition(kValueTextLimit);
+    if (!finder.isAtBoundary())
+        finder.toPreviousBoundary();
+    head.truncate(std::max<qsizetype>(finder.position(), 0));
+    return {head, true};
 }
 
-// A value label's accessible name says what it holds, with the value: "最高得点 800".
-void NameValue(QLabel* label, const char* title) {
-    label->setAccessibleName(QString::fromUtf8(title) + QLatin1Char(' ') + label->text());
+// Whether the text holds anything that could change the direction of text around it:
+// right-to-left letters, or embedding, override and isolate marks.
+bool HasDirection(const QString& text) {
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// A value label's accessible name says what it holds, with the value: "最高得点 800". The name
+// carries the value, not what the label shows of it: a screen reader has no width to keep to,
+// so a time elided on screen is still read out whole. A value longer than kValueTextLimit is
+// cut there and ends in "…", as on screen: the name goes to the screen reader whole, and
+// megabytes would hang it as they hung the dialog. A value with right-to-left text or
+// direction marks is set apart in first-strong isolates, so that its direction stays inside it
+// and cannot reorder the title; other values are named as they are.
+void NameValue(QLabel* label, const char* title, const Bounded& value) {
+    QString spoken = value.text;
+    if (value.cut)
+        spoken += QChar(0x2026);
+    if (HasDirection(spoken))
+        spoken = QChar(0x2068) + spoken + QChar(0x2069);
+    label->setAccessibleName(QString::fromUtf8(title) + QLatin1Char(' ') + spoken);
+}
+
+enum class Sizing {
+    Auto,  // the label sizes itself to its text, up to the dialog's right edge
+    Fixed, // the label keeps its design size
+};
+
+// Shows a stored value in its label and names it. A value that fits is shown as it is; one
+// that does not is elided at the right, to the width the label may take, with its own font.
+// Only the bounded value is ever laid out.
+void ShowValue(QLabel* label, const char* title, const QString& value, Sizing sizing) {
+    const int room =
+        sizing == Sizing::Auto ? label->parentWidget()->width() - label->x() : label->width();
+    const auto place = [label, sizing](const QString& text) {
+        label->setText(text);
+        if (sizing == Sizing::Auto)
+            label->adjustSize();
+    };
+    const Bounded bounded = BoundValue(value);
+    NameValue(label, title, bounded);
+    if (!bounded.cut) {
+        place(bounded.text);
+        if (label->sizeHint().width() <= room)
+            return;
+    }
+    // A cut value keeps its ellipsis even when what is left of it would fit.
+    const QString source = bounded.cut ? bounded.text + QChar(0x2026) : bounded.text;
+    const QFontMetrics metrics = label->fontMetrics();
+    // The label's size also counts the glyphs' overhang, which eliding does not: narrow the
+    // width by what is still over, until the label fits.
+    int width = room;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        place(metrics.elidedText(source, Qt::ElideRight, width));
+        const int over = label->sizeHint().width() - room;
+        if (over <= 0 || width <= 0)
+            return;
+        width -= over;
+    }
 }
 
 constexpr const char* kMoneyTitle = "最高得点";
@@ -80,10 +178,10 @@ TForm2::TForm2(QWidget* parent)
     Label9 =
         MakeLabel(this, 40, 88, QStringLiteral("記録はソフトを終了したときに"), 12, false, red);
     Label10 = MakeLabel(this, 40, 104, QStringLiteral("更新されます。"), 12, false, red);
-    NameValue(Label5, kMoneyTitle);
-    NameValue(Label6, kWinsTitle);
-    NameValue(Label7, kLossesTitle);
-    NameValue(Label8, kTimeTitle);
+    NameValue(Label5, kMoneyTitle, BoundValue(Label5->text()));
+    NameValue(Label6, kWinsTitle, BoundValue(Label6->text()));
+    NameValue(Label7, kLossesTitle, BoundValue(Label7->text()));
+    NameValue(Label8, kTimeTitle, BoundValue(Label8->text()));
 
     RunHandler([this] { FormCreate(); });
 }
@@ -101,12 +199,9 @@ void TForm2::FormCreate() {
         return RegFile->ReadString(QString::fromUtf8(section), QString::fromUtf8(name),
                                    QString::fromUtf8(fallback));
     };
-    SetAutoText(Label5, read(kMoneySection, kMoneyName, "0"));
-    NameValue(Label5, kMoneyTitle);
-    Label6->setText(read(kWinSection, kWinName, "0"));
-    NameValue(Label6, kWinsTitle);
-    Label7->setText(read(kLoseSection, kLoseName, "0"));
-    NameValue(Label7, kLossesTitle);
-    SetAutoText(Label8, read(kTimeSection, kTimeName, kNoRecordTime));
-    NameValue(Label8, kTimeTitle);
+    // Stored values are outside text: each is shown alone in its label, as plain text.
+    ShowValue(Label5, kMoneyTitle, read(kMoneySection, kMoneyName, "0"), Sizing::Auto);
+    ShowValue(Label6, kWinsTitle, read(kWinSection, kWinName, "0"), Sizing::Fixed);
+    ShowValue(Label7, kLossesTitle, read(kLoseSection, kLoseName, "0"), Sizing::Fixed);
+    ShowValue(Label8, kTimeTitle, read(kTimeSection, kTimeName, kNoRecordTime), Sizing::Auto);
 }

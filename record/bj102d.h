@@ -5,6 +5,10 @@
 #include <QWidget>
 #include <memory>
 
+// The most of a stored value, in UTF-16 code units, that the dialog ever lays out or hands to a
+// screen reader. A longer value is cut to it, at a character boundary, before it is elided.
+inline constexpr qsizetype kValueTextLimit = 512;
+
 class QLabel;
 class TRegIniFile;
 
@@ -16,7 +20,9 @@ public:
     ~TForm2() override;
 
     // Reads the four stored values into Label5 to Label8, in that order. A value that
-    // cannot be read throws; the labels not yet filled keep their design texts.
+    // cannot be read throws; the labels not yet filled keep their design texts. A value too
+    // wide for its label is shown elided ("…"): Label6 and Label7 have their design width,
+    // Label5 and Label8 size themselves to the value up to the dialog's right edge.
     void FormCreate();
 
     QLabel* Label1;  // "最高得点 ¥"

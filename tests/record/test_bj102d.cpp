@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QByteArray>
 #include <QLabel>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -23,13 +24,61 @@ Texts Shown(const TForm2& form) {
     return {form.Label5->text(), form.Label6->text(), form.Label7->text(), form.Label8->text()};
 }
 
+QString Spoken(QLabel* label) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
+    return iface ? iface->text(QAccessible::Name) : QStringLiteral("(no interface)");
+}
+
 // The values as a screen reader finds them.
 Texts Spoken(const TForm2& form) {
-    const auto name = [](QLabel* label) {
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
-        return iface ? iface->text(QAccessible::Name) : QStringLiteral("(no interface)");
-    };
-    return {name(form.Label5), name(form.Label6), name(form.Label7), name(form.Label8)};
+    return {Spoken(form.Label5), Spoken(form.Label6), Spoken(form.Label7), Spoken(form.Label8)};
+}
+
+const QString kEllipsis = QString(QChar(0x2026));
+
+// One of the four value labels, with what the screen reader calls it and how it sizes.
+struct ValueSlot {
+    const char* name;
+    const char* title;
+    bool autoSize; // to the text, up to the dialog's right edge; else the design size
+    QLabel* TForm2::*label;
+};
+
+const ValueSlot kSlots[] = {
+    {"Money", "最高得点", true, &TForm2::Label5},
+    {"Wins", "勝ち", false, &TForm2::Label6},
+    {"Losses", "負け", false, &TForm2::Label7},
+    {"Time", "日時", true, &TForm2::Label8},
+};
+
+// A record with the given value in one slot and ordinary values in the others.
+void WriteWith(const StoreFolder& store, const ValueSlot& slot, const QByteArray& value) {
+    QByteArray values[] = {"800", "3", "4", "2024/05/06 7:08:09"};
+    values[&slot - kSlots] = value;
+    store.writeRecord(values[0], values[1], values[2], values[3]);
+}
+
+// The width the slot's label may take in the dialog.
+int Room(const TForm2& form, const ValueSlot& slot) {
+    QLabel* label = form.*slot.label;
+    return slot.autoSize ? form.width() - label->x() : 41;
+}
+
+// How wide a label of that slot's font is, showing the text whole.
+int WholeWidth(const TForm2& form, const ValueSlot& slot, const QString& text) {
+    QLabel probe;
+    probe.setTextFormat(Qt::PlainText);
+    probe.setFont((form.*slot.label)->font());
+    probe.setText(text);
+    return probe.sizeHint().width();
+}
+
+// The longest run of nines that the slot's label shows whole.
+QByteArray LongestFitting(const TForm2& form, const ValueSlot& slot) {
+    QByteArray nines = "9";
+    while (WholeWidth(form, slot, QString::fromLatin1(nines + '9')) <= Room(form, slot))
+        nines += '9';
+    return nines;
 }
 
 } // namespace
@@ -49,13 +98,13 @@ TEST(RecordDialog, WithoutARecordShowsTheDefaults) {
 
 TEST(RecordDialog, ShowsTheStoredTextsAsTheyAre) {
     StoreFolder store;
-    store.writeRecord("0x1F4", "<b>7</b>", "\"&amp;\"", "2024/05/06 7:08:09");
+    store.writeRecord("0x1F4", "<b>", "\"&lt;\"", "<i>2024</i>/05/06");
     TForm2 form;
     const Texts texts = Shown(form);
     EXPECT_EQ(texts.money, "0x1F4");
-    EXPECT_EQ(texts.wins, "<b>7</b>");
-    EXPECT_EQ(texts.losses, "&amp;");
-    EXPECT_EQ(texts.time, "2024/05/06 7:08:09");
+    EXPECT_EQ(texts.wins, "<b>");
+    EXPECT_EQ(texts.losses, "&lt;");
+    EXPECT_EQ(texts.time, "<i>2024</i>/05/06");
     for (QLabel* label : form.findChildren<QLabel*>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
     // Values size their labels to the text.
@@ -83,7 +132,7 @@ TEST(RecordDialog, ShowsTheRecordAsItStoodAtStartUp) {
 
 TEST(RecordDialog, AValueOfTheWrongTypeIsReportedAndLeavesTheRestAsDesigned) {
     StoreFolder store;
-    store.writeRecord("800", "1, 2", "4", "old time");
+    store.writeRecord("800", "@ByteArray(5)", "4", "old time");
     ErrorBoxCatcher boxes;
     TForm2 form;
     EXPECT_EQ(boxes.messages(), QStringList{"'Win' のﾃﾞｰﾀ型が不正です."});
@@ -97,7 +146,7 @@ TEST(RecordDialog, AValueOfTheWrongTypeIsReportedAndLeavesTheRestAsDesigned) {
 TEST(RecordDialog, AScreenReaderHearsWhatEachValueIs) {
     struct Case {
         bool stored;    // with a record, or without one
-        bool wrongWins; // the wins stored as a list, so that reading stops there
+        bool wrongWins; // the wins stored as bytes, so that reading stops there
         Texts spoken;
     };
     const Case cases[] = {
@@ -109,7 +158,8 @@ TEST(RecordDialog, AScreenReaderHearsWhatEachValueIs) {
         SCOPED_TRACE(testing::Message() << c.stored << c.wrongWins);
         StoreFolder store;
         if (c.stored)
-            store.writeRecord("800", c.wrongWins ? "1, 2" : "3", "4", "2024/05/06 7:08:09");
+            store.writeRecord("800", c.wrongWins ? "@ByteArray(5)" : "3", "4",
+                              "2024/05/06 7:08:09");
         ErrorBoxCatcher boxes;
         TForm2 form;
         const Texts spoken = Spoken(form);
@@ -117,6 +167,127 @@ TEST(RecordDialog, AScreenReaderHearsWhatEachValueIs) {
         EXPECT_EQ(spoken.wins, c.spoken.wins);
         EXPECT_EQ(spoken.losses, c.spoken.losses);
         EXPECT_EQ(spoken.time, c.spoken.time);
+    }
+}
+
+// A value wider than its label is shown elided, at the label's own width and font, and only a
+// bounded beginning of it is ever laid out: a 10 MB value once kept the hidden dialog laying
+// out its whole text at start-up for seconds. The screen reader gets the value itself, up to
+// the same bound.
+TEST(RecordDialog, AValueTooWideForItsLabelIsElided) {
+    enum class Length { Short, JustFitting, OneTooLong, TenMegabytes };
+    for (const ValueSlot& slot : kSlots) {
+        for (const Length length :
+             {Length::Short, Length::JustFitting, Length::OneTooLong, Length::TenMegabytes}) {
+            SCOPED_TRACE(testing::Message() << slot.name << " length " << int(length));
+            StoreFolder store;
+            QByteArray value = "7";
+            if (length == Length::JustFitting || length == Length::OneTooLong) {
+                TForm2 sizing;
+                value = LongestFitting(sizing, slot);
+                if (length == Length::OneTooLong)
+                    value += '9';
+            } else if (length == Length::TenMegabytes) {
+                value = QByteArray(10 << 20, '9');
+            }
+            WriteWith(store, slot, value);
+            TForm2 form;
+            QLabel* label = form.*slot.label;
+            const QString shown = label->text();
+            const QString stored = QString::fromLatin1(value);
+
+            if (length == Length::Short || length == Length::JustFitting) {
+                EXPECT_EQ(shown, stored);
+            } else {
+                EXPECT_TRUE(shown.endsWith(kEllipsis)) << shown.toStdString();
+                EXPECT_GT(shown.size(), 1) << "room for more than the ellipsis";
+                EXPECT_TRUE(stored.startsWith(shown.chopped(1))) << shown.toStdString();
+                EXPECT_LT(shown.size(), 40) << "only what fits is set in the label";
+            }
+            EXPECT_LE(label->sizeHint().width(), Room(form, slot));
+            if (slot.autoSize) {
+                EXPECT_EQ(label->size(), label->sizeHint()) << "sized to what it shows";
+            } else {
+                EXPECT_EQ(label->size(), QSize(41, 15));
+            }
+            EXPECT_TRUE(form.rect().contains(label->geometry()));
+
+            const QString spoken = Spoken(label);
+            const QString title = QString::fromUtf8(slot.title) + ' ';
+            if (length == Length::TenMegabytes) {
+                EXPECT_EQ(spoken, title + stored.left(kValueTextLimit) + kEllipsis);
+            } else {
+                EXPECT_EQ(spoken, title + stored) << "the value whole, not what is shown";
+            }
+            // The other values are untouched.
+            EXPECT_EQ(form.Label5->text() == "800", &slot != &kSlots[0]);
+            EXPECT_EQ(form.Label8->text() == "2024/05/06 7:08:09", &slot != &kSlots[3]);
+        }
+    }
+}
+
+// A long value is cut before it is laid out, and never inside a character: not between the
+// halves of a surrogate pair, nor between a letter and its combining marks. What is kept of it
+// is what the screen reader hears, before the ellipsis.
+TEST(RecordDialog, ALongValueIsCutBetweenCharacters) {
+    const QString x = QStringLiteral("x");
+    const QString acute = QString(QChar(0x0301));
+    const QString grin = QString::fromUcs4(U"\U0001F600");
+    const QString skinTone = QString::fromUcs4(U"\U0001F3FB"); // a mark from beyond the BMP
+    struct Case {
+        const char* name;
+        QString value;
+        qsizetype kept; // code units
+    };
+    const Case cases[] = {
+        {"AtTheLimit", x.repeated(kValueTextLimit), kValueTextLimit},
+        {"PastTheLimit", x.repeated(kValueTextLimit + 100), kValueTextLimit},
+        {"ASurrogatePairAcrossTheLimit", x.repeated(kValueTextLimit - 1) + grin.repeated(50),
+         kValueTextLimit - 1},
+        {"MarksAcrossTheLimit", x.repeated(kValueTextLimit - 2) + "e" + acute.repeated(3) + x,
+         kValueTextLimit - 2},
+        {"AMarkRightAfterTheLimit", x.repeated(kValueTextLimit) + acute + x, kValueTextLimit - 1},
+        {"AMarkBeyondTheBmpRightAfterTheLimit", x.repeated(kValueTextLimit) + skinTone + x,
+         kValueTextLimit - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFolder store;
+        store.writeRecord("800", "3", "4", c.value.toUtf8().constData());
+        TForm2 form;
+        const bool cut = c.kept < c.value.size();
+        EXPECT_EQ(Spoken(form.Label8),
+                  "日時 " + c.value.left(c.kept) + (cut ? kEllipsis : QString()));
+        const QString shown = form.Label8->text();
+        ASSERT_TRUE(shown.endsWith(kEllipsis)) << shown.toStdString();
+        ASSERT_GT(shown.size(), 1);
+        EXPECT_TRUE(c.value.startsWith(shown.chopped(1)));
+        EXPECT_FALSE(shown.chopped(1).back().isHighSurrogate());
+    }
+}
+
+// Stored values are outside text. Each label shows one value alone; the accessible name puts it
+// after the program's words, so a value that could change the direction of text around it
+// (right-to-left letters, an override left open) is set apart in isolates there.
+TEST(RecordDialog, AValueWithItsOwnDirectionIsSetApartFromTheTitle) {
+    const QString fsi = QString(QChar(0x2068)), pdi = QString(QChar(0x2069));
+    struct Case {
+        QString time;
+        bool isolated;
+    };
+    const Case cases[] = {
+        {QStringLiteral("2024/05/06 7:08:09"), false},
+        {QString::fromUtf8("שלום 12"), true},
+        {QString::fromUtf8("\u202E800"), true},
+        {QString::fromUtf8("a\u2069b"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time.toStdString());
+        StoreFolder store;
+        store.writeRecord("800", "3", "4", c.time.toUtf8().constData());
+        TForm2 form;
+        EXPECT_EQ(form.Label8->text(), c.time) << "shown as stored";
+        EXPECT_EQ(Spoken(form.Label8), "日時 " + (c.isolated ? fsi + c.time + pdi : c.time));
     }
 }
 
