@@ -151,11 +151,11 @@ std::vector<DamagedRecord> DamagedRecords() {
          nullptr,
          Closing::Keeps,
          nullptr,
-         "a long text cut, or the dialog taking seconds to show it"},
+         "a long text laid out whole, the dialog taking seconds at start-up"},
         {"Markup",
          Ini("Lose\\Lose=\"&lt;\"\nMoney\\Money=<b>9</b>\nTime\\Time=<img "
-             "src=x>\nWin\\Win=<i>1</i>\n"),
-         {"<b>9</b>", "<i>1</i>", "&lt;", "<img src=x>"},
+             "src=x>\nWin\\Win=<i>\n"),
+         {"<b>9</b>", "<i>", "&lt;", "<img src=x>"},
          nullptr,
          Closing::Saves,
          nullptr,
@@ -227,7 +227,12 @@ TEST_P(DamagedRecordAtTheTable, IsShownAsStoredAndReplacedWholeOrKept) {
         }
     }
     if (std::string(c.name) == "MegabyteOfTime") {
-        EXPECT_EQ(dialog->Label8->text().size(), 1 << 20) << "shown whole, as stored";
+        // Shortened to the room its label has, from the value's beginning.
+        const QString shown = dialog->Label8->text();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.left(40).toStdString();
+        EXPECT_GT(shown.size(), 1);
+        EXPECT_EQ(shown.count('x'), shown.size() - 1) << shown.left(40).toStdString();
+        EXPECT_TRUE(dialog->rect().contains(dialog->Label8->geometry()));
     }
     boxes.clear();
 
