@@ -11,11 +11,19 @@ QString& Title() {
     return title;
 }
 
-// Failures can carry outside text of any length (a pasted stake of a megabyte). The box
-// shows a message of up to kMaxShown characters as it is; a longer one keeps its start and
-// its end, which says what went wrong, around an ellipsis.
+// Failures can carry outside text of any length (a stake of a megabyte). The box shows a
+// message of up to kMaxShown characters as it is; a longer one keeps its start and its end,
+// which says what went wrong, around an ellipsis.
 constexpr qsizetype kMaxShown = 300;
 constexpr qsizetype kKeptEachSide = 140;
+
+// The cut goes through the outside text, and so through its isolate (IsolatedText): the
+// start would leave it open over the ellipsis and the end, the end would have its close
+// without its start. Each kept part is closed in itself, so the outside text in it still
+// cannot reorder the words around it.
+QString Closed(const QString& part) {
+    return QString::fromStdString(BalancedIsolates(part.toStdString()));
+}
 
 QString Shown(const QString& message) {
     if (message.size() <= kMaxShown)
@@ -27,7 +35,7 @@ QString Shown(const QString& message) {
         --head;
     if (message.at(tail).isLowSurrogate())
         ++tail;
-    return message.left(head) + QStringLiteral(" … ") + message.mid(tail);
+    return Closed(message.left(head)) + QStringLiteral(" … ") + Closed(message.mid(tail));
 }
 
 // Nothing may leave a handler into Qt's event dispatch, not even a failure to show the box
@@ -78,6 +86,12 @@ void ShowErrorMessage(const QString& message) {
     box.setWindowTitle(ApplicationTitle());
     box.setIcon(QMessageBox::Critical);
     box.setTextFormat(Qt::PlainText);
+    // The text is painted, not selectable as the styles make it: a selectable label lays its
+    // text out as a document, which takes the direction of the whole from the first strong
+    // letter even inside an isolate, so that right-to-left letters of outside text would
+    // turn the program's words around. Painted text takes its direction past isolates, as
+    // the bidirectional algorithm says.
+    box.setTextInteractionFlags(Qt::NoTextInteraction);
     box.setText(Shown(message + QLatin1Char('.')));
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);

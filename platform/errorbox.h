@@ -5,8 +5,10 @@
 // application title as caption, a stop icon, one OK button) and the program goes on with
 // the next event. While the box is open the windows take no input but timers still run.
 // The message is plain text; one longer than 300 characters (outside text can be of any
-// length) is shown with its start and end around an ellipsis. A failure that is not a
-// std::exception is shown with a message of its own.
+// length) is shown with its start and end around an ellipsis, each closed as to the
+// isolates of outside text (IsolatedText in rtl.h) that the cut went through; the text is
+// never selectable, whatever the style, so that it is laid out with those isolates kept. A
+// failure that is not a std::exception is shown with a message of its own.
 
 #include <QString>
 #include <exception>

@@ -35,9 +35,29 @@ public:
 // Puts arg in place of every "%s" of pattern.
 std::string Format(std::string_view pattern, std::string_view arg);
 
+// Outside text (what the player typed, a stored value) made ready to go into one of the
+// program's messages: each paragraph of it is put between U+2068 FIRST STRONG ISOLATE and
+// U+2069 POP DIRECTIONAL ISOLATE, so that however the message is shown, nothing in the text
+// (a right-to-left override, an embedding or isolate it leaves open, right-to-left letters)
+// can reorder the message's own words. The text itself is kept whole, with two additions
+// that keep each isolate closed where it should be: a U+2069 of the text's own that has no
+// isolate to end in the text is given a U+2068 at the start of its paragraph (else it
+// would end ours early), and an isolate the text leaves open is closed before ours. Line
+// and paragraph breaks (U+000A, U+000D, U+001C to U+001E, U+0085, U+2029) end every isolate,
+// so they stay outside: the text "a\nb" goes in as FSI a PDI \n FSI b PDI. The empty text
+// gives FSI PDI. Bytes that are not UTF-8 are kept as they are.
+std::string IsolatedText(std::string_view outside);
+
+// Part of a message (the start or the end of one cut short) made whole as to isolates, so
+// that an isolate cut off at either end still holds: in each paragraph, a U+2068 is put
+// before it for every U+2069 whose isolate began before the part, and a U+2069 after it for
+// every isolate (U+2066, U+2067, U+2068) still open at its end.
+std::string BalancedIsolates(std::string_view part);
+
 // Strict conversion: leading spaces are skipped, then either an optional "+" or "-" and
 // decimal digits, or "$" and hexadecimal digits; nothing may follow, and the value must
-// fit in 32 signed bits. Throws EConvertError "'%s' は整数ではありません" otherwise.
+// fit in 32 signed bits. Throws EConvertError "'%s' は整数ではありません" otherwise, the text
+// in place of %s as IsolatedText gives it.
 int StrToInt(std::string_view text);
 // The same rules without the exception.
 bool TryStrToInt(std::string_view text, int& value);

@@ -6,7 +6,10 @@
 #include "rtl.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <string>
@@ -32,7 +35,7 @@ TEST_F(ErrorBox, ShowsTheMessageWithAPeriodUnderTheApplicationTitle) {
     EXPECT_FALSE(succeeded);
     ASSERT_EQ(boxes.count(), 1);
     const CaughtBox& box = boxes.boxes()[0];
-    EXPECT_EQ(box.text, QStringLiteral("'abc' は整数ではありません."));
+    EXPECT_EQ(box.text, QStringLiteral("'\u2068abc\u2069' は整数ではありません."));
     EXPECT_EQ(box.caption, QStringLiteral("BLACK JACK Ver.1.02 by Tovrik"));
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -82,6 +85,75 @@ TEST_F(ErrorBox, LabelShowsTheTagsAsTyped) {
     EXPECT_EQ(labelFormat, Qt::PlainText);
 }
 
+// A style that makes the text of message boxes selectable, as Qt's own styles do.
+class SelectableMessageText : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_MessageBox_TextInteractionFlags)
+            return Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+// The box's label as it is drawn, taken while the box is open.
+QImage DrawnLabel(ErrorBoxCatcher& boxes, const std::function<void()>& fail) {
+    boxes.setAutoDismiss(false);
+    QImage drawn;
+    QObject probe;
+    QTimer::singleShot(0, &probe, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                drawn = label->grab().toImage();
+        boxes.dismissOpen();
+    });
+    RunHandler(fail);
+    return drawn;
+}
+
+// The mean height of the ink in the first (or last) three columns that have any, from 0 at
+// the top of all ink to 1 at its bottom: low for the opening quote, high for the period.
+double InkHeightAtTheEdge(const QImage& image, bool left) {
+    const QRgb paper = image.pixel(0, 0);
+    const auto ink = [&](int x, int y) { return image.pixel(x, y) != paper; };
+    int top = image.height(), bottom = -1, first = image.width(), last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (ink(x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    if (bottom <= top)
+        return -1;
+    const int from = left ? first : last - 2;
+    double sum = 0;
+    int count = 0;
+    for (int x = from; x < from + 3; ++x)
+        for (int y = top; y <= bottom; ++y)
+            if (ink(x, y)) {
+                sum += y;
+                ++count;
+            }
+    return (sum / count - top) / (bottom - top);
+}
+
+TEST_F(ErrorBox, RightToLeftLettersOfTheStakeLeaveTheMessageInItsOrder) {
+    // Letters of a right-to-left script in the isolated stake. A label laid out as a
+    // document (what a selectable text is) takes the direction of the whole from them even
+    // inside the isolate: the message came out from the right, ". は整数ではありません 'בא'".
+    const QString styleName = QApplication::style()->name();
+    QApplication::setStyle(new SelectableMessageText(QStyleFactory::create(styleName)));
+    const QImage drawn = DrawnLabel(boxes, [] { StrToInt("אב"); });
+    QApplication::setStyle(QStyleFactory::create(styleName));
+    ASSERT_EQ(boxes.messages(), QStringList{"'\u2068אב\u2069' は整数ではありません."});
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_LT(InkHeightAtTheEdge(drawn, true), 0.5) << "the left end is not the opening quote";
+    EXPECT_GT(InkHeightAtTheEdge(drawn, false), 0.5) << "the right end is not the period";
+}
+
 TEST_F(ErrorBox, NormalMessagesAreShownExactly) {
     // Up to 299 characters and the period: a stake of a few hundred digits is shown whole.
     for (int length : {1, 60, 200, 299}) {
@@ -100,9 +172,26 @@ TEST_F(ErrorBox, OverlongMessageIsShortenedInTheMiddle) {
     ASSERT_EQ(boxes.count(), 1);
     const QString text = boxes.messages()[0];
     EXPECT_LE(text.size(), 320);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("'9999999999"))) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("9999' は整数ではありません."))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("'\u20689999999999"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("9999\u2069' は整数ではありません.")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("…")));
+}
+
+TEST_F(ErrorBox, ShorteningKeepsTheOutsideTextIsolatedOnBothSides) {
+    // The cut goes through the isolate of the text and through an isolate and an override
+    // the text opens itself. Left as they were, the start's isolates would run on over the
+    // ellipsis and the message's own words, with the override in them, and the PDIs of the
+    // end would close nothing. Each side is closed in itself instead.
+    const QString fsi(QChar(0x2068)), pdi(QChar(0x2069)), rli(QChar(0x2067)), rlo(QChar(0x202E));
+    const std::string text = "\u202E\u2067" + std::string(500, '9');
+    RunHandler([&] { StrToInt(text); });
+    ASSERT_EQ(boxes.count(), 1);
+    // 140 characters of the start and of the end are kept: the end holds the program's 13
+    // characters "' は整数ではありません." and the two PDIs of the isolates that close there.
+    EXPECT_EQ(boxes.messages()[0], "'" + fsi + rlo + rli + QString(136, u'9') + pdi + pdi + " … " +
+                                       fsi + fsi + QString(125, u'9') + pdi + pdi +
+                                       "' は整数ではありません.");
 }
 
 TEST_F(ErrorBox, ShorteningKeepsCharactersWhole) {

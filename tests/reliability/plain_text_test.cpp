@@ -116,7 +116,7 @@ TEST_P(PlainText, TheStakeTextInTheErrorBox) {
     form->Edit1->setFocus();
     Key(Qt::Key_B, Qt::AltModifier);
     ASSERT_EQ(shown.seen.size(), 1u);
-    EXPECT_EQ(shown.seen[0].text, QString("'%1' は整数ではありません.").arg(text));
+    EXPECT_EQ(shown.seen[0].text, QString("'\u2068%1\u2069' は整数ではありません.").arg(text));
     EXPECT_EQ(shown.seen[0].format, Qt::PlainText);
     EXPECT_TRUE(shown.seen[0].wideAsItsCharacters) << "shown as rich text";
     EXPECT_EQ(boxes.count(), 1);

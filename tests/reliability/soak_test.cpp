@@ -147,7 +147,7 @@ protected:
             EXPECT_EQ(boxes.count(), 0) << Printable(text);
         } else {
             ASSERT_EQ(boxes.messages(),
-                      QStringList{QString("'%1' は整数ではありません.").arg(text)});
+                      QStringList{QString("'\u2068%1\u2069' は整数ではありません.").arg(text)});
             BackToTable();
         }
         boxes.clear();

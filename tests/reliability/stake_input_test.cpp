@@ -160,9 +160,11 @@ protected:
 };
 
 // The conversion message, as the box shows it: up to 300 characters whole, a longer one
-// with its start and end around an ellipsis.
+// with its start and end around an ellipsis. The text in it is isolated (IsolatedText: the
+// cases with line breaks are isolated paragraph by paragraph).
 void ExpectConversionMessage(const QString& shown, const QString& text) {
-    const QString full = QString("'%1' は整数ではありません.").arg(text);
+    const QString full =
+        "'" + QString::fromStdString(IsolatedText(text.toStdString())) + "' は整数ではありません.";
     if (full.size() <= 300) {
         EXPECT_EQ(shown, full);
         return;

@@ -105,18 +105,26 @@ INSTANTIATE_TEST_SUITE_P(
              "5",
              std::nullopt}));
 
+// The text goes into the message between FSI and PDI (IsolatedText), so that it cannot
+// reorder the message's own words.
 TEST(StrToInt, RefusalNamesTheText) {
     try {
         StrToInt("12a");
         FAIL() << "12a was converted";
     } catch (const EConvertError& failure) {
-        EXPECT_STREQ(failure.what(), "'12a' は整数ではありません");
+        EXPECT_STREQ(failure.what(), "'\u206812a\u2069' は整数ではありません");
     }
     try {
         StrToInt("");
         FAIL() << "the empty text was converted";
     } catch (const EConvertError& failure) {
-        EXPECT_STREQ(failure.what(), "'' は整数ではありません");
+        EXPECT_STREQ(failure.what(), "'\u2068\u2069' は整数ではありません");
+    }
+    try {
+        StrToInt("\u202Ex21");
+        FAIL() << "an override was converted";
+    } catch (const EConvertError& failure) {
+        EXPECT_STREQ(failure.what(), "'\u2068\u202Ex21\u2069' は整数ではありません");
     }
 }
 
@@ -144,7 +152,7 @@ TEST(StrToInt, MegabyteOfDigits) {
         StrToInt(text);
         FAIL();
     } catch (const EConvertError& failure) {
-        EXPECT_EQ(failure.what(), "'" + text + "' は整数ではありません");
+        EXPECT_EQ(failure.Message(), "'\u2068" + text + "\u2069' は整数ではありません");
     }
 }
 

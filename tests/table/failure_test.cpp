@@ -46,7 +46,8 @@ TEST_F(FailureTest, StakeThatIsNoNumberIsReportedAndChangesNothing) {
         form->Edit1->setText(QString::fromUtf8(text));
         form->Edit1->setFocus();
         Key(Qt::Key_B, Qt::AltModifier);
-        ExpectOneBox(QString("'%1' は整数ではありません.").arg(QString::fromUtf8(text)));
+        ExpectOneBox(
+            QString("'\u2068%1\u2069' は整数ではありません.").arg(QString::fromUtf8(text)));
         BackToTable();
         EXPECT_EQ(GameState.Money, 500);
         EXPECT_EQ(GameState.Bet, 0);
@@ -59,7 +60,7 @@ TEST_F(FailureTest, StakeThatIsNoNumberIsReportedAndChangesNothing) {
 TEST_F(FailureTest, TabbingOntoBetWithAnEmptyFieldReportsOnce) {
     OpenTable();
     Key(Qt::Key_Tab);
-    ExpectOneBox("'' は整数ではありません.");
+    ExpectOneBox("'\u2068\u2069' は整数ではありません.");
     BackToTable();
     EXPECT_EQ(boxes.count(), 1) << "coming back to BET is no new arrival";
     EXPECT_EQ(FocusName(), "Button1");
@@ -69,7 +70,7 @@ TEST_F(FailureTest, TabbingOntoBetWithAnEmptyFieldReportsOnce) {
 TEST_F(FailureTest, MousePressOnBetWithAnEmptyFieldReportsOnceAndLeavesTheButtonUp) {
     OpenTable();
     QTest::mouseClick(form->Button1, Qt::LeftButton);
-    ExpectOneBox("'' は整数ではありません.");
+    ExpectOneBox("'\u2068\u2069' は整数ではありません.");
     EXPECT_FALSE(form->Button1->isDown());
     EXPECT_EQ(Visible(), kBetting);
 }
