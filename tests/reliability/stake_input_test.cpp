@@ -1,8 +1,9 @@
 // Hostile input at the stake field. Whatever the player types or pastes, BET either places
 // the stake, refuses it silently (0, negative, above the bankroll), or reports it once in
 // the error box with the conversion message; a refusal changes nothing at all, and the
-// table takes the next stake at once. A pasted megabyte is refused with an elided message
-// and the conversion gives up after a few digits.
+// table takes the next stake at once. A megabyte in the field (the keypad and typing have
+// no bound) is refused with an elided message and the conversion gives up after a few
+// digits. (A paste longer than kMaxPasteLength never reaches the field: paste_test.cpp.)
 
 #include "errorbox.h"
 #include "errorboxcatcher.h"
@@ -22,7 +23,7 @@
 namespace {
 
 enum class Entry {
-    Set,      // the field's text set as a whole
+    Set,      // the field's text set as a whole, as the keypad leaves it
     Typed,    // typed key by key into the field
     Pasted,   // pasted from the clipboard with Ctrl+V
     Composed, // committed by an input method, as a Japanese one sends full-width text
@@ -102,10 +103,14 @@ std::vector<StakeCase> StakeCases() {
         {"Delete", "5\x7f", E::Set, O::Reported, 0, "DEL taken for a blank"},
         {"NulInTheMiddle", QString("5") + QChar(0) + "0", E::Pasted, O::Reported, 0,
          "the text cut at its zero character: converted as 5, or its message cut short"},
-        {"MegabyteOfDigits", kMegabyteOfDigits, E::Pasted, O::Reported, 0,
+        {"MegabyteOfDigits", kMegabyteOfDigits, E::Set, O::Reported, 0,
          "a conversion that reads every digit, or a box a megabyte wide"},
-        {"MegabyteOfSpacesThenAStake", QString(1 << 20, QChar(u' ')) + "5", E::Pasted, O::Placed, 5,
+        {"MegabyteOfSpacesThenAStake", QString(1 << 20, QChar(u' ')) + "5", E::Set, O::Placed, 5,
          "leading spaces skipped by a limit, or one at a time from the front"},
+        {"LongestPaste", QString(kMaxPasteLength, QChar(u'7')), E::Pasted, O::Reported, 0,
+         "a paste within the bound refused, or a box as wide as the paste"},
+        {"LongestPasteOfSpacesThenAStake", QString(kMaxPasteLength - 1, QChar(u' ')) + "5",
+         E::Pasted, O::Placed, 5, "a paste within the bound refused"},
     };
 }
 
