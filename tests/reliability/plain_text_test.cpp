@@ -1,7 +1,8 @@
 // Texts from outside the program are shown as plain text: a stored record value in the
 // record dialog and the stake text in the error box appear character for character, tags
-// and entities included, and take the room their characters take (rich text would show
-// "<b>9</b>" as a bold 9, one character wide).
+// and entities included (a record value too wide for its label shortened with "…"), and take
+// the room their characters take (rich text would show "<b>9</b>" as a bold 9, one character
+// wide).
 
 #include "bestrecord.h"
 #include "bj102d.h"
@@ -80,10 +81,18 @@ TEST_P(PlainText, StoredRecordValuesInTheRecordDialog) {
     dialog.show();
     EXPECT_EQ(boxes.count(), 0);
     for (const QLabel* label : {dialog.Label5, dialog.Label6, dialog.Label7, dialog.Label8}) {
-        const Seen seen = Look(*label, text);
-        EXPECT_EQ(seen.text, text);
+        // The counts' labels keep their design width; the others may grow to the dialog's edge.
+        const bool fixed = label->minimumWidth() == label->maximumWidth();
+        const int room = fixed ? label->width() : dialog.width() - label->x();
+        const Seen seen = Look(*label, label->text());
+        if (label->fontMetrics().horizontalAdvance(text) <= room) {
+            EXPECT_EQ(seen.text, text);
+        } else {
+            // Too wide for its label: shortened, from the text's beginning.
+            EXPECT_TRUE(seen.text.endsWith(QChar(0x2026))) << seen.text.toStdString();
+            EXPECT_TRUE(text.startsWith(seen.text.chopped(1))) << seen.text.toStdString();
+        }
         EXPECT_EQ(seen.format, Qt::PlainText);
-        // (The fixed labels of the counts are narrower than a long text; their hint is not.)
         EXPECT_TRUE(seen.wideAsItsCharacters) << "shown as rich text";
     }
 }
