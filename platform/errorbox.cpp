@@ -19,10 +19,10 @@ constexpr qsizetype kKeptEachSide = 140;
 
 // The cut goes through the outside text, and so through its isolate (IsolatedText): the
 // start would leave it open over the ellipsis and the end, the end would have its close
-// without its start. Each kept part is closed in itself, so the outside text in it still
+// without its start. Each kept piece is closed in itself, so the outside text in it still
 // cannot reorder the words around it.
-QString Closed(const QString& part) {
-    return QString::fromStdString(BalancedIsolates(part.toStdString()));
+QString Closed(const QString& piece) {
+    return QString::fromStdString(BalancedIsolates(piece.toStdString()));
 }
 
 QString Shown(const QString& message) {

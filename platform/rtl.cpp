@@ -186,11 +186,11 @@ std::string IsolatedText(std::string_view outside) {
     return out;
 }
 
-std::string BalancedIsolates(std::string_view part) {
+std::string BalancedIsolates(std::string_view piece) {
     std::string out;
-    out.reserve(part.size());
+    out.reserve(piece.size());
     ForEachParagraph(
-        part, [&out](std::string_view paragraph) { AppendBalanced(out, paragraph); },
+        piece, [&out](std::string_view paragraph) { AppendBalanced(out, paragraph); },
         [&out](std::string_view breaks) { out.append(breaks); });
     return out;
 }

@@ -48,11 +48,11 @@ std::string Format(std::string_view pattern, std::string_view arg);
 // gives FSI PDI. Bytes that are not UTF-8 are kept as they are.
 std::string IsolatedText(std::string_view outside);
 
-// Part of a message (the start or the end of one cut short) made whole as to isolates, so
+// A piece of a message (the start or the end of one cut short) made whole as to isolates, so
 // that an isolate cut off at either end still holds: in each paragraph, a U+2068 is put
-// before it for every U+2069 whose isolate began before the part, and a U+2069 after it for
+// before it for every U+2069 whose isolate began before the piece, and a U+2069 after it for
 // every isolate (U+2066, U+2067, U+2068) still open at its end.
-std::string BalancedIsolates(std::string_view part);
+std::string BalancedIsolates(std::string_view piece);
 
 // Strict conversion: leading spaces are skipped, then either an optional "+" or "-" and
 // decimal digits, or "$" and hexadecimal digits; nothing may follow, and the value must

@@ -109,7 +109,7 @@ TEST_P(BalancedIsolatesCases, ClosesWhatTheCutLeftOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Parts, BalancedIsolatesCases,
+    Pieces, BalancedIsolatesCases,
     ::testing::Values(Case{"Whole", "'" + FSI + "a" + PDI + "' は", "'" + FSI + "a" + PDI + "' は"},
                       Case{"NoMarks", "abc", "abc"}, Case{"Empty", "", ""},
                       // The start of a message cut in the middle of its outside text.
