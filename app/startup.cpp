@@ -77,6 +77,9 @@ int RunBlackJack(int& argc, char** argv) {
     }
     IgnoreInvalidConfigHome();
     QApplication app(argc, argv);
+    // The same look everywhere, and one that paints buttons in their palette's colours (the
+    // Windows styles draw the system's face under the white captions instead).
+    QApplication::setStyle(QStringLiteral("Fusion"));
     StartBlackJack();
     return RunUntilClosed(app);
 }
