@@ -5,12 +5,27 @@
 #include "sound.h"
 
 #include <string>
+#include <thread>
 
 // mmsystem.h needs windows.h before it.
 // clang-format off
 #include <windows.h>
 #include <mmsystem.h>
 // clang-format on
+
+namespace {
+
+// The first wave call loads the audio driver, which takes some tens of milliseconds; the
+// first card of the first hand would wait for that between being drawn and its sound (and,
+// under Wine, being seen: what a thread draws reaches the screen when the thread next looks
+// at its messages, which the wave call does only once the driver is up). So the driver is
+// loaded on a thread of its own while the program starts.
+const bool kDriverLoading = [] {
+    std::thread([] { waveOutGetNumDevs(); }).detach();
+    return true;
+}();
+
+} // namespace
 
 void PlayWave(const std::string& fileName, SoundMode mode) {
     // The name comes in UTF-8; the wide call takes it whatever the system's code page.
@@ -21,5 +36,8 @@ void PlayWave(const std::string& fileName, SoundMode mode) {
     MultiByteToWideChar(CP_UTF8, 0, fileName.c_str(), -1, wideName.data(), length);
     const DWORD flags =
         SND_FILENAME | SND_NODEFAULT | (mode == SoundMode::Sync ? SND_SYNC : SND_ASYNC);
+    // What was just drawn (the card the sound is for) goes to the screen before a sound
+    // holds the thread: drawing calls may wait in the thread's GDI batch until it is flushed.
+    GdiFlush();
     PlaySoundW(wideName.c_str(), nullptr, flags);
 }
