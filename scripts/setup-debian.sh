@@ -11,16 +11,35 @@ packages=(
     fonts-ipafont-gothic
     qt6-qpa-plugins
 )
-# Only the test command needs these: a display server, an audio server, sanitizers,
-# fuzzing, the style and lint checks (on the tracked files) and the validators of the
-# desktop files.
-if [ "${1:-}" = "--test" ]; then
-    packages+=(
-        xvfb xauth pulseaudio pulseaudio-utils clang libclang-rt-14-dev
-        clang-format clang-tidy git
-        desktop-file-utils appstream sox dpkg-dev file
-    )
-fi
+# Only the test command needs these (--test): a display server, an audio server,
+# sanitizers, fuzzing, the style and lint checks (on the tracked files) and the validators
+# of the desktop files.
+# The Windows build (--windows, scripts/windows.sh) needs the MinGW-w64 cross compiler
+# with posix threads, the tools that build Qt for Windows from Debian's source package
+# when no ready one is found, and for the smoke test of its zip Wine, a display and an
+# audio server, key input, pictures and the tools that read the program file.
+for option in "$@"; do
+    case $option in
+    --test)
+        packages+=(
+            xvfb xauth pulseaudio pulseaudio-utils clang libclang-rt-14-dev
+            clang-format clang-tidy git
+            desktop-file-utils appstream sox dpkg-dev file
+        )
+        ;;
+    --windows)
+        packages+=(
+            g++-mingw-w64-x86-64-posix dpkg-dev xz-utils
+            wine wine64 xvfb xauth xdotool libx11-dev imagemagick
+            pulseaudio pulseaudio-utils icoutils unzip
+        )
+        ;;
+    *)
+        echo "setup-debian.sh: unknown option $option (--test, --windows)" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

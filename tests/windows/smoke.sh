@@ -1,0 +1,497 @@
+#!/usr/bin/env bash
+# The Windows package's smoke test under Wine. The zip is unpacked into a new folder and
+# started from there, without WINEPATH, in a fresh Wine prefix of its own, on a private
+# Xvfb display and a private PulseAudio server with a null sink. It is driven by keys
+# (xdotool) and read back by the screen's pixels and by `wine reg query`:
+#   1. the table opens with its title, on the green table, the empty card places drawn
+#      from the zip's pictures, BET dark with its white caption (the Fusion style);
+#   2. a stake typed and BET by Alt+B deal four cards, each with its sound, at 500, 1000,
+#      1500 and 2000 ms after the stake is placed, each within 50 ms;
+#   3. HIT and STAND settle the hand; the cards on the table, told apart by their pictures,
+#      give by the rules the bankroll and the win or loss that the close then stores;
+#   4. closing the table (F10) writes HKCU\Software\BJ\Money, Win, Lose and Time as string
+#      values (REG_SZ) with those values;
+#   5. a second start shows that record in the record dialog, as it shows the same values
+#      stored by hand, and every value in its own place;
+#   6. a stored record lower than the bankroll is replaced when the game closes, a higher
+#      one kept.
+# It also reports whether the record dialog shows the end of an English time ("PM").
+#
+#   bash tests/windows/smoke.sh ZIP [SCREENSHOT]
+# SCREENSHOT: a PNG file to keep a picture of the table during the hand in.
+# KEEP_WORK=1 keeps the scratch folder (screenshots, logs, the Wine prefix).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+zip=$(realpath "${1:?usage: smoke.sh ZIP [SCREENSHOT]}")
+screenshot=${2:+$(realpath -m "$2")}
+
+# The table's client area and the places on it, in the program's own layout (table/bj102.cpp).
+client_w=536
+client_h=263
+caption="BLACK JACK Ver.1.02 by Tovrik"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/bj-wine-smoke.XXXXXX")
+pids=()
+cleanup() {
+    local status=$?
+    [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null || true
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    if [ "${KEEP_WORK:-}" = 1 ] || [ $status -ne 0 ]; then
+        echo "scratch folder kept: $work"
+    else
+        rm -rf "$work"
+    fi
+}
+trap cleanup EXIT
+
+passed=0
+ok() {
+    passed=$((passed + 1))
+    echo "ok: $*"
+}
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "${DISPLAY:-}" ] && import -window root "$work/failure.png" 2>/dev/null &&
+        echo "the screen at the failure: $work/failure.png" >&2
+    echo "$passed passed, 1 failed"
+    exit 1
+}
+started=$SECONDS
+say() { printf '[smoke %3d s] %s\n' $((SECONDS - started)) "$*"; }
+
+# --- the tools, the display and the sound server -------------------------------------
+
+c++ -std=c++20 -O2 -Wall -Wextra -Werror -o "$work/pixelwatch" "$here/pixelwatch.cpp" -lX11
+watch="$work/pixelwatch"
+
+display=
+for n in $(seq 64 127); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=$n; break; }
+done
+[ -n "$display" ] || fail "no free X display number"
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 200); do
+    [ -S "/tmp/.X11-unix/X$display" ] && break
+    sleep 0.05
+done
+[ -S "/tmp/.X11-unix/X$display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$display
+
+mkdir -p "$work/pulse"
+echo "autospawn = no" >"$work/pulse/client.conf"
+export PULSE_CLIENTCONFIG=$work/pulse/client.conf
+PULSE_RUNTIME_PATH=$work/pulse PULSE_STATE_PATH=$work/pulse HOME=$work \
+    pulseaudio -n --system=no --daemonize=no --use-pid-file=no --exit-idle-time=-1 \
+    --disallow-exit --load=module-null-sink \
+    --load="module-native-protocol-unix socket=$work/pulse/native auth-anonymous=1" \
+    >"$work/pulse.log" 2>&1 &
+pids+=($!)
+export PULSE_SERVER=unix:$work/pulse/native
+for _ in $(seq 200); do
+    pactl info >/dev/null 2>&1 && break
+    sleep 0.05
+done
+pactl info >/dev/null 2>&1 || fail "PulseAudio did not start: $(cat "$work/pulse.log")"
+# An idle null sink plays in two-second blocks, so a synchronous sound would only end up
+# to two seconds late; a silent stream of 10 ms keeps it to time, as a sound card would.
+pacat --playback --latency-msec=10 --raw --format=s16le --rate=44100 --channels=1 \
+    /dev/zero >"$work/pacat.log" 2>&1 &
+pids+=($!)
+
+# --- a fresh Wine prefix, and the package unpacked ------------------------------------
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
+export XDG_DATA_HOME=$work/home/.local/share XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
+# No downloads of Wine's .NET and browser engines, no menu entries in the desktop.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# A fixed locale (Wine's en-US), so that the stored time has a known form.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset WINEPATH WINESERVER WINELOADER
+say "making a Wine prefix ($(wine --version))"
+wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -5 "$work/wineboot.log")"
+
+mkdir "$work/unpacked"
+unzip -q "$zip" -d "$work/unpacked"
+game=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d)
+[ -f "$game/blackjack.exe" ] || fail "no blackjack.exe in the zip"
+
+# The pictures, to tell the cards on the screen apart.
+declare -A picture_of
+for file in "$game"/*.bmp; do
+    picture_of[$(convert "$file" -depth 8 rgb:- | md5sum | cut -c1-32)]=$(basename "$file" .bmp)
+done
+
+# --- helpers -----------------------------------------------------------------------------
+
+run=0
+game_pid=
+table=
+window_geometry=
+ox=0
+oy=0
+
+start_game() {
+    run=$((run + 1))
+    (cd "$game" && exec wine blackjack.exe) >"$work/game-$run.log" 2>&1 &
+    game_pid=$!
+    table=
+    # The window is made, then sized and shown: it counts once it is on the screen at its
+    # size.
+    local X=0 Y=0 WIDTH=0 HEIGHT=0 SCREEN WINDOW
+    for _ in $(seq 600); do
+        table=$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -1 || true)
+        if [ -n "$table" ]; then
+            eval "$(xdotool getwindowgeometry --shell "$table")"
+            [ "$WIDTH" -eq $client_w ] && [ "$HEIGHT" -gt $client_h ] && break
+        fi
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended at start: $(cat "$work/game-$run.log")"
+        sleep 0.1
+    done
+    [ -n "$table" ] || fail "no window titled \"$caption\" on the screen within 60 s"
+    [ "$WIDTH" -eq $client_w ] && [ "$HEIGHT" -gt $client_h ] ||
+        fail "the table window is ${WIDTH}x$HEIGHT, not $client_w wide with a menu over $client_h"
+    window_geometry=${WIDTH}x$HEIGHT+$X+$Y
+    # The menu bar is on top; the client area fills the rest.
+    ox=$X
+    oy=$((Y + HEIGHT - client_h))
+    # Painted once the green reaches both far corners.
+    wait_colour 4 4 008000 && wait_colour 530 258 008000 || fail "the table is not green"
+    xdotool windowfocus --sync "$table"
+}
+
+# Screen point of a point of the client area.
+at() { echo "$((ox + $1)),$((oy + $2))"; }
+colour() { "$watch" 0 "$(at "$1" "$2")" | awk '/^start/ {print $2}'; }
+# Waits up to 10 s for the client point to take (or, with "!", to leave) the colour.
+wait_colour() {
+    local x=$1 y=$2 want=$3 now
+    for _ in $(seq 200); do
+        now=$(colour "$x" "$y")
+        if [[ $want == !* ]]; then [ "$now" != "${want#!}" ] && return 0; else [ "$now" = "$want" ] && return 0; fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# The picture shown in card place 1 to 14 (1 to 7 the dealer's, 8 to 14 the player's).
+card_in() { # SCREENSHOT SLOT
+    local slot=$2 column x y sum
+    column=$(((slot - 1) % 7))
+    x=$((ox + 80 + 64 * column))
+    y=$((oy + (slot <= 7 ? 16 : 112)))
+    sum=$(convert "$1" -crop "55x79+$x+$y" +repage -depth 8 rgb:- | md5sum | cut -c1-32)
+    echo "${picture_of[$sum]:-unknown}"
+}
+
+close_game() {
+    xdotool windowfocus --sync "$table" 2>/dev/null || true
+    xdotool key F10
+    local waited=0
+    while kill -0 "$game_pid" 2>/dev/null; do
+        [ $waited -lt 300 ] || fail "the game did not end within 30 s of F10"
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    wait "$game_pid" || fail "the game ended with status $?: $(cat "$work/game-$run.log")"
+}
+
+# The record as the registry holds it: "Key|Name|Type|Value" lines, sorted.
+registry() {
+    { wine reg query 'HKCU\Software\BJ' /s 2>/dev/null || true; } | tr -d '\r' | awk '
+        /^HKEY_/ { n = split($0, part, "\\"); key = part[n]; next }
+        match($0, /^    [^ ]+    REG_[A-Z_]+    /) {
+            split(substr($0, 5), field, "    ")
+            value = substr($0, RLENGTH + 1)
+            print key "|" field[1] "|" field[2] "|" value
+        }' | sort
+}
+record_is() { # MONEY WIN LOSE TIME: the record holds exactly these string values
+    local want
+    want=$(printf '%s\n' "Lose|Lose|REG_SZ|$3" "Money|Money|REG_SZ|$1" "Time|Time|REG_SZ|$4" \
+        "Win|Win|REG_SZ|$2")
+    [ "$(registry)" = "$want" ]
+}
+record_value() { registry | awk -F'|' -v name="$1" '$1 == name && $2 == name {print $4}'; }
+store_record() { # MONEY WIN LOSE TIME, written by hand as the game would
+    printf 'REGEDIT4\r\n\r\n[-HKEY_CURRENT_USER\\Software\\BJ]\r\n' >"$work/record.reg"
+    local name value
+    for pair in "Money=$1" "Win=$2" "Lose=$3" "Time=$4"; do
+        name=${pair%%=*}
+        value=${pair#*=}
+        printf '\r\n[HKEY_CURRENT_USER\\Software\\BJ\\%s]\r\n"%s"="%s"\r\n' "$name" "$name" "$value" \
+            >>"$work/record.reg"
+    done
+    wine reg import "$work/record.reg" >/dev/null 2>&1 || fail "wine reg import failed"
+}
+# A time as this locale stores it, on the day of the test.
+is_time_of_today() {
+    local day=${1%% *}
+    [[ $1 =~ ^[0-9]{1,2}/[0-9]{1,2}/[0-9]{4}\ [0-9]{1,2}:[0-9]{2}:[0-9]{2}\ (AM|PM)$ ]] &&
+        { [ "$day" = "$(date +%-m/%-d/%Y)" ] || [ "$day" = "$today" ]; }
+}
+today=$(date +%-m/%-d/%Y)
+
+# Opens the record dialog (記録 → 最高記録) and keeps its picture; prints the picture's
+# file. The regions of its four values (record/bj102d.cpp) are cut out beside it.
+dialog_regions=(money:103x16+120+8 win:41x15+48+24 lose:41x15+112+24 time:174x18+49+64)
+record_dialog() { # NAME
+    xdotool key alt+r
+    sleep 0.3
+    xdotool key b
+    local dialog= X Y WIDTH HEIGHT SCREEN WINDOW
+    for _ in $(seq 100); do
+        dialog=$(xdotool search --onlyvisible --name '^記録$' 2>/dev/null | head -1 || true)
+        if [ -n "$dialog" ]; then
+            eval "$(xdotool getwindowgeometry --shell "$dialog")"
+            [ "$WIDTH" -eq 223 ] && break
+        fi
+        sleep 0.1
+    done
+    [ -n "$dialog" ] && [ "$WIDTH" -eq 223 ] || fail "the record dialog did not open"
+    sleep 0.5 # painted
+    import -window root "$work/screen-$1.png"
+    convert "$work/screen-$1.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$work/dialog-$1.png"
+    convert "$work/dialog-$1.png" -depth 8 rgb:- | md5sum | cut -c1-32 >"$work/dialog-$1.all"
+    local region
+    for region in "${dialog_regions[@]}"; do
+        convert "$work/dialog-$1.png" -crop "${region#*:}" +repage -depth 8 rgb:- |
+            md5sum | cut -c1-32 >"$work/dialog-$1.${region%%:*}"
+    done
+    echo "$work/dialog-$1.png"
+}
+same_region() { cmp -s "$work/dialog-$1.$3" "$work/dialog-$2.$3"; }
+
+# --- 1. the table ---------------------------------------------------------------------------
+
+say "first start"
+start_game
+ok "the table opens, titled \"$(xdotool getwindowname "$table")\", green, ${client_w}x$client_h under its menu"
+
+import -window root "$work/start.png"
+empty=0
+for slot in $(seq 14); do
+    [ "$(card_in "$work/start.png" "$slot")" = no ] && empty=$((empty + 1))
+done
+[ $empty -eq 14 ] || fail "only $empty of the 14 card places show the zip's empty place (no.bmp)"
+ok "the 14 card places show the zip's picture of an empty place"
+
+# BET (432, 224, 89 x 24): a dark face under a white caption. A style that paints the
+# system's light face instead leaves the caption unreadable.
+stats=$(convert "$work/start.png" -crop "81x16+$((ox + 436))+$((oy + 228))" +repage \
+    -colorspace Gray -format '%[fx:mean] %[fx:maxima]' info:)
+face=${stats% *}
+brightest=${stats#* }
+awk -v f="$face" -v b="$brightest" 'BEGIN { exit !(f < 0.6 && b > 0.9) }' ||
+    fail "BET is not dark with a white caption (mean brightness $face, brightest $brightest)"
+ok "BET has its dark face and white caption (mean brightness $face)"
+
+# --- 2. the deal ----------------------------------------------------------------------------
+
+# Looked at: the stake field, which goes at BET, and the middle of the first four cards in
+# the order they come: the dealer's first, the player's first, the dealer's second (face
+# down), the player's second.
+xdotool type --delay 40 100
+pactl subscribe >"$work/sound-events.txt" 2>&1 &
+subscriber=$!
+pids+=($subscriber)
+"$watch" 3.5 "$(at 290 234)" "$(at 107 56)" "$(at 107 152)" "$(at 171 56)" "$(at 171 152)" \
+    >"$work/deal.txt" &
+watcher=$!
+sleep 0.4
+xdotool key alt+b
+wait $watcher
+sleep 0.3
+kill $subscriber 2>/dev/null || true
+wait $subscriber 2>/dev/null || true
+if [ -n "$screenshot" ]; then
+    import -window root "$work/hand.png"
+    convert "$work/hand.png" -crop "$window_geometry" +repage -strip "$screenshot"
+fi
+
+# The change of each point: the first after the start. The true moment lies between the
+# last look before it and the look that saw it; a card passes when some moment in that
+# span, against some moment in the stake field's span, lies within 50 ms of its due time.
+# So the watcher's own error (a millisecond or two between looks, more on a busy machine)
+# can make it pass a card that is up to that much late, never fail one on time.
+deal=$(awk '
+    /^start/ || /^end/ { if ($1 == "end") gap = $3; next }
+    !($1 in seen) { before[$1] = $3; seen[$1] = $4 }
+    END {
+        if (!(0 in seen)) { print "BET took no effect: the stake field stayed"; exit 1 }
+        bad = 0
+        for (card = 1; card <= 4; ++card) {
+            due = 500 * card
+            if (!(card in seen)) { printf "card %d never came; ", card; bad = 1; continue }
+            earliest = before[card] - seen[0]
+            latest = seen[card] - before[0]
+            printf "card %d at %.0f ms (%.0f to %.0f); ", card, seen[card] - seen[0], earliest, latest
+            if (latest < due - 50 || earliest > due + 50) bad = 1
+        }
+        printf "the watcher looked every %.1f ms or less\n", gap
+        exit bad
+    }' "$work/deal.txt") || fail "the deal is off the 500 ms grid: $deal"
+ok "BET by Alt+B deals on the 500 ms grid: $deal"
+sounds=$(grep -c "'new' on sink-input" "$work/sound-events.txt" || true)
+[ "$sounds" -ge 4 ] || fail "$sounds sounds reached the sound server during the deal, not 4"
+ok "each card of the deal played its sound on the PulseAudio server ($sounds streams)"
+
+# --- 3. HIT, STAND and the settlement -------------------------------------------------------
+
+# HIT (328, 216) is not there after a blackjack.
+hit=no
+if [ "$(colour 340 228)" != 008000 ]; then
+    xdotool key alt+h
+    hit=yes
+    sleep 0.4
+fi
+xdotool key alt+s
+# NEXT (360, 216, 113 x 25) shows once the hand is settled; until then the point between
+# HIT and STAND is green, or STAND's when it widens.
+wait_colour 415 228 008000 || fail "STAND stayed"
+wait_colour 415 228 '!008000' || fail "the hand was not settled within 10 s of STAND"
+sleep 0.3
+import -window root "$work/settled.png"
+
+value_of() { # card picture name: A01 ... D13
+    local rank=$((10#${1:1:2}))
+    if [ $rank -eq 1 ]; then echo 11; elif [ $rank -ge 10 ]; then echo 10; else echo $rank; fi
+}
+# A hand's total, an ace counting 1 where 11 would take it over 21.
+total_of() {
+    local sum=0 aces=0 v
+    for v in "$@"; do
+        sum=$((sum + v))
+        [ "$v" -eq 11 ] && aces=$((aces + 1))
+    done
+    while [ $sum -gt 21 ] && [ $aces -gt 0 ]; do
+        sum=$((sum - 10))
+        aces=$((aces - 1))
+    done
+    echo $sum
+}
+dealer=()
+player=()
+shown="dealer"
+for slot in $(seq 14); do
+    name=$(card_in "$work/settled.png" "$slot")
+    [ "$slot" -eq 8 ] && shown+=", player"
+    [ "$name" = no ] && continue
+    shown+=" $name"
+    [[ $name =~ ^[ABCD](0[1-9]|1[0-3])$ ]] || fail "card place $slot shows $name, not a card"
+    if [ "$slot" -le 7 ]; then dealer+=("$(value_of "$name")"); else player+=("$(value_of "$name")"); fi
+done
+expected_player=2
+[ $hit = yes ] && expected_player=3
+[ ${#player[@]} -eq $expected_player ] ||
+    fail "the player holds ${#player[@]} cards after $([ $hit = yes ] && echo HIT || echo no HIT): $shown"
+player_total=$(total_of "${player[@]}")
+dealer_total=$(total_of "${dealer[@]}")
+# The dealer draws to 17 (and to seven cards at most): the total before its last card is
+# under 17.
+[ "$dealer_total" -ge 17 ] || [ ${#dealer[@]} -eq 7 ] ||
+    fail "the dealer stood on $dealer_total: $shown"
+[ ${#dealer[@]} -eq 2 ] || [ "$(total_of "${dealer[@]:0:${#dealer[@]}-1}")" -lt 17 ] ||
+    fail "the dealer drew past 17: $shown"
+
+# The rules in their order: blackjack, bust, seven and six cards, three sevens, dealer
+# bust, higher total, lower total, draw. The bankroll gets back the stake times this.
+back=1 result=DRAW
+if [ $((player[0] + player[1])) -eq 21 ]; then back=3 result=BLACKJACK
+elif [ "$player_total" -gt 21 ]; then back=0 result=LOSE
+elif [ ${#player[@]} -eq 3 ] && [ "${player[*]}" = "7 7 7" ]; then back=3 result=3SEVEN
+elif [ "$dealer_total" -gt 21 ] || [ "$player_total" -gt "$dealer_total" ]; then back=2 result=WIN
+elif [ "$player_total" -lt "$dealer_total" ]; then back=0 result=LOSE
+fi
+money=$((500 - 100 + 100 * back))
+wins=0 losses=0
+case $result in BLACKJACK | 3SEVEN | WIN) wins=1 ;; LOSE) losses=1 ;; esac
+ok "HIT ($hit) and STAND settle the hand: $shown; player $player_total, dealer $dealer_total: $result, bankroll $money"
+
+# --- 4. the record written at the close -----------------------------------------------------
+
+[ -z "$(registry)" ] || fail "a fresh prefix already holds a record: $(registry)"
+close_game
+time_a=$(record_value Time)
+record_is "$money" "$wins" "$losses" "$time_a" ||
+    fail "after the close the registry holds $(registry | paste -sd ' '), not Money $money, Win $wins, Lose $losses"
+is_time_of_today "$time_a" || fail "the stored time \"$time_a\" is not a time of today in this locale"
+ok "F10 closes the game and stores HKCU\\Software\\BJ: Money $money, Win $wins, Lose $losses, Time \"$time_a\", all REG_SZ"
+
+# --- 5. the record dialog at the next start -------------------------------------------------
+
+say "second start"
+start_game
+record_dialog played >/dev/null
+close_game
+# The bankroll of 500 is stored when it is at least the stored best.
+if [ "$money" -le 500 ]; then
+    time_b=$(record_value Time)
+    record_is 500 0 0 "$time_b" && is_time_of_today "$time_b" ||
+        fail "the record of $money was not replaced by the bankroll of 500: $(registry | paste -sd ' ')"
+else
+    record_is "$money" "$wins" "$losses" "$time_a" ||
+        fail "the record of $money was not kept against a bankroll of 500: $(registry | paste -sd ' ')"
+fi
+ok "the second close stores the bankroll of 500 only when it is at least the best of $money"
+
+store_record "$money" "$wins" "$losses" "$time_a"
+start_game
+record_dialog by-hand >/dev/null
+close_game
+same_region played by-hand all ||
+    fail "the record dialog shows the game's own record otherwise than the same values stored by hand"
+ok "the record dialog at the next start shows the stored record as it shows the same values stored by hand"
+
+# --- 6. lower records are replaced, higher ones kept ----------------------------------------
+
+store_record 123 7 9 "1/2/2003 4:05:06 AM"
+start_game
+record_dialog lower >/dev/null
+close_game
+for region in "${dialog_regions[@]}"; do
+    same_region by-hand lower "${region%%:*}" &&
+        fail "the record dialog shows the ${region%%:*} of another record unchanged"
+done
+ok "each of the four values shows in its own place in the record dialog"
+time_c=$(record_value Time)
+record_is 500 0 0 "$time_c" && is_time_of_today "$time_c" ||
+    fail "a stored record of 123 was not replaced by the bankroll of 500: $(registry | paste -sd ' ')"
+ok "a stored record of 123 is replaced by the bankroll of 500 (Win 0, Lose 0, \"$time_c\")"
+
+store_record 99999 12 34 "5/6/2007 8:09:10 PM"
+start_game
+record_dialog higher >/dev/null
+close_game
+for region in "${dialog_regions[@]}"; do
+    same_region lower higher "${region%%:*}" &&
+        fail "the record dialog shows the ${region%%:*} of another record unchanged"
+done
+record_is 99999 12 34 "5/6/2007 8:09:10 PM" ||
+    fail "a stored record of 99999 was not kept against a bankroll of 500: $(registry | paste -sd ' ')"
+ok "a stored record of 99999 is kept against a bankroll of 500, all four values as they were"
+
+# --- the time's end in the record dialog ----------------------------------------------------
+
+# The longest English times differ only in their last letters; where the dialog cuts them
+# short, both look the same.
+store_record 600 1 0 "12/28/2026 10:55:48 AM"
+start_game
+record_dialog morning >/dev/null
+close_game
+store_record 600 1 0 "12/28/2026 10:55:48 PM"
+start_game
+record_dialog evening >/dev/null
+close_game
+if same_region morning evening time; then
+    echo "NOTE: the record dialog cuts the end of \"12/28/2026 10:55:48 PM\": AM and PM look the same"
+else
+    ok "the record dialog shows the whole of \"12/28/2026 10:55:48 PM\""
+fi
+
+say "done"
+echo "$passed passed, 0 failed"
