@@ -4,19 +4,20 @@
 // The window is the view of GameState: every handler writes the game state and then sets
 // captions, visibility and pictures. Qt calls the handlers through RunHandler, so a failure
 // leaving a handler is shown in the error box and the program goes on with the next event;
-// the handlers themselves never catch.
+// the handlers themselves never catch. The handlers are in bj102.cpp, the construction of
+// the window and the wiring of its events in bj102_build.cpp.
 
+#include "button.h"
 #include "picture.h"
+#include "spoken.h"
+#include "tablewidgets.h"
 #include "timer.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
-#include <QPushButton>
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,89 +26,6 @@ inline constexpr const char* kGoodLuck = "Good Luck!";
 inline constexpr int kClientWidth = 536;
 inline constexpr int kClientHeight = 263;
 
-// What a screen reader is told about the cards. The card a picture file shows, in words:
-// "スペードのエース" for "A01.bmp" (A spades, B hearts, C diamonds, D clubs), "裏向き" for
-// the back ("closed.bmp"), "空き" for an empty place ("no.bmp", or no picture yet); any other
-// file by its name.
-QString SpokenCard(const QString& fileName);
-// The place of a card slot, 1 to 14: "ディーラー 1枚目" to "ディーラー 7枚目", then
-// "プレイヤー 1枚目" to "プレイヤー 7枚目".
-QString SlotPlaceName(int slot);
-
-// A push button of the table. Its "&" letter is shown underlined, but the button takes no
-// part in Qt's mnemonics (which would move the focus onto the button): the table window
-// handles the accelerators itself and clicks the button where it is. Enter clicks the
-// focused button like Space does.
-class TButton : public QPushButton {
-    Q_OBJECT
-public:
-    explicit TButton(QWidget* parent = nullptr);
-
-    // Sets the caption; the accessible name follows it, without the accelerator mark ("BET"
-    // for "BET(&B)"), so that a screen reader hears STAND turn into BURST.
-    void SetCaption(const QString& caption);
-    // The upper-case letter after "&" in the caption, or a null character.
-    QChar Accelerator() const;
-
-    // Run when the keyboard focus arrives at the button by Tab, a mouse press or a call to
-    // setFocus (not when the window is merely reactivated or a menu closes). Returns false
-    // if the handler failed. When a mouse press brought the focus and the handler hid the
-    // button or failed, the press ends there and no click follows.
-    std::function<bool()> OnEnter;
-
-protected:
-    bool event(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    bool swallowPress_ = false;
-};
-
-// The longest text the stake field takes in at once: a paste (Ctrl+V or Shift+Insert, the
-// context menu, the X11 selection with the middle button), a drop or an input method's
-// commit, counted in UTF-16 units as the field counts its text. A longer one is refused
-// whole and the field keeps what it held. The line edit keeps an undo step for every
-// character it takes in and lays its whole text out anew, so that megabytes pasted held the
-// window for seconds; this many go in at once and are far beyond any stake (the largest
-// has ten digits). Typing and the keypad go on adding to the field without a bound.
-inline constexpr qsizetype kMaxPasteLength = 65'536;
-
-// The stake field: a line edit whose every way of taking in text from elsewhere holds to
-// kMaxPasteLength. Otherwise it is the plain line edit, menu and all.
-class TStakeEdit : public QLineEdit {
-    Q_OBJECT
-public:
-    explicit TStakeEdit(QWidget* parent = nullptr);
-
-    // Pastes the clipboard as paste() does, unless its text is longer than kMaxPasteLength.
-    void PasteWithinBound();
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    bool dragRefused_ = false; // the drag over the field has too long a text
-};
-
-// The green table area below the menu bar: the "bare window" that keeps the keyboard focus
-// when no control has it. Focusable by a click or by the program, never by Tab.
-class TTableArea : public QWidget {
-    Q_OBJECT
-public:
-    explicit TTableArea(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -115,37 +33,76 @@ public:
     ~TForm1() override;
 
     // The menu.
-    QMenu* KG1 = nullptr;
-    QAction* Repeat1 = nullptr;
-    QAction* Exit1 = nullptr;
-    QMenu* KR1 = nullptr;
-    QAction* Best1 = nullptr;
-    QAction* Clear1 = nullptr;
-    QMenu* KH1 = nullptr;
-    QAction* KH2 = nullptr;
+    QMenu* KG1 = nullptr;       // "ゲーム(&G)"
+    QAction* Repeat1 = nullptr; // "やり直し(&R)", F5: a new game (FormCreate)
+    QAction* Exit1 = nullptr;   // "終了(&E)", F10: closes the table, which ends the program
+    QMenu* KR1 = nullptr;       // "記録(&R)"
+    QAction* Best1 = nullptr;   // "最高記録(&B)": shows the record dialog
+    QAction* Clear1 = nullptr; // "記録クリア(&C)": clears the record after a warning, and ends
+    QMenu* KH1 = nullptr;      // "ヘルプ(&P)"
+    QAction* KH2 = nullptr;    // "ヘルプ(&P)", F1: shows the help dialog
 
     // The table area (client area) and its controls.
-    TTableArea* Client = nullptr;
-    TImage *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr, *Image4 = nullptr,
-           *Image5 = nullptr, *Image6 = nullptr, *Image7 = nullptr;
-    TImage *Image8 = nullptr, *Image9 = nullptr, *Image10 = nullptr, *Image11 = nullptr,
-           *Image12 = nullptr, *Image13 = nullptr, *Image14 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr,
-           *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr;
-    QLabel *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr,
-           *Label12 = nullptr, *Label13 = nullptr;
-    TStakeEdit* Edit1 = nullptr;
-    TButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr,
-            *Button5 = nullptr, *Button6 = nullptr, *Button7 = nullptr, *Button8 = nullptr;
-    TButton *Button9 = nullptr, *Button10 = nullptr, *Button11 = nullptr, *Button12 = nullptr,
-            *Button13 = nullptr, *Button14 = nullptr, *Button15 = nullptr;
+    TTableArea* Client = nullptr; // the green table below the menu bar
+    TImage* Image1 = nullptr;     // the dealer's first card, dealt face up
+    TImage* Image2 = nullptr;     // the dealer's second card, dealt face down, turned at STAND
+    TImage* Image3 = nullptr;     // the dealer's third card, drawn after STAND
+    TImage* Image4 = nullptr;     // the dealer's fourth card
+    TImage* Image5 = nullptr;     // the dealer's fifth card
+    TImage* Image6 = nullptr;     // the dealer's sixth card
+    TImage* Image7 = nullptr;     // the dealer's seventh card
+    TImage* Image8 = nullptr;     // the player's first card
+    TImage* Image9 = nullptr;     // the player's second card
+    TImage* Image10 = nullptr;    // the player's third card, drawn by HIT
+    TImage* Image11 = nullptr;    // the player's fourth card
+    TImage* Image12 = nullptr;    // the player's fifth card
+    TImage* Image13 = nullptr;    // the player's sixth card
+    TImage* Image14 = nullptr;    // the player's seventh card
+    QLabel* Label1 = nullptr;     // "DEALER"
+    QLabel* Label2 = nullptr;     // the dealer's total; "?" while a card is face down
+    QLabel* Label3 = nullptr;     // "PLAYER"
+    QLabel* Label4 = nullptr;     // the player's total
+    QLabel* Label5 = nullptr;     // "YEN"
+    QLabel* Label6 = nullptr;     // "BET"
+    QLabel* Label7 = nullptr;     // the bankroll
+    QLabel* Label8 = nullptr;     // the stake of the hand in play, in the stake field's place
+    QLabel* Label9 = nullptr;     // "WIN"
+    QLabel* Label10 = nullptr;    // "LOSE"
+    QLabel* Label11 = nullptr;    // hands won
+    QLabel* Label12 = nullptr;    // hands lost
+    QLabel* Label13 = nullptr;    // the message line: "Good Luck!", the result, "GAME OVER!"
+    TStakeEdit* Edit1 = nullptr;  // the stake field, shown while no hand is in play
+    TButton* Button1 = nullptr;   // "BET(&B)": places the stake and deals
+    TButton* Button2 = nullptr;   // "HIT(&H)": draws a card
+    TButton* Button3 = nullptr;   // "STAND(&S)", "BURST(&S)" over 21: the dealer's turn
+    TButton* Button4 = nullptr;   // "NEXT(&N)": back to the stake for the next hand
+    TButton* Button5 = nullptr;   // keypad "0"
+    TButton* Button6 = nullptr;   // keypad "1"
+    TButton* Button7 = nullptr;   // keypad "2"
+    TButton* Button8 = nullptr;   // keypad "3"
+    TButton* Button9 = nullptr;   // keypad "4"
+    TButton* Button10 = nullptr;  // keypad "5"
+    TButton* Button11 = nullptr;  // keypad "6"
+    TButton* Button12 = nullptr;  // keypad "7"
+    TButton* Button13 = nullptr;  // keypad "8"
+    TButton* Button14 = nullptr;  // keypad "9"
+    TButton* Button15 = nullptr;  // "CLEAR(&C)": empties the stake field
 
     // The one-shot timers: the opening deal (1 to 4), the dealer's reveal (5 to 10) and the
     // hand's result (11). Each step disables its own timer as its last action; a step whose
     // picture fails to load is reported once in the error box and its timer stops there
     // (TTimer stops a timer whose step failed), so the step is not retried.
-    std::unique_ptr<TTimer> Timer1, Timer2, Timer3, Timer4, Timer5, Timer6, Timer7, Timer8, Timer9,
-        Timer10, Timer11;
+    std::unique_ptr<TTimer> Timer1;  // deals the dealer's first card (Image1)
+    std::unique_ptr<TTimer> Timer2;  // deals the player's first card (Image8)
+    std::unique_ptr<TTimer> Timer3;  // deals the dealer's second card face down (Image2)
+    std::unique_ptr<TTimer> Timer4;  // deals the player's second card; HIT and STAND appear
+    std::unique_ptr<TTimer> Timer5;  // turns the dealer's second card over
+    std::unique_ptr<TTimer> Timer6;  // shows the dealer's third card
+    std::unique_ptr<TTimer> Timer7;  // shows the dealer's fourth card
+    std::unique_ptr<TTimer> Timer8;  // shows the dealer's fifth card
+    std::unique_ptr<TTimer> Timer9;  // shows the dealer's sixth card
+    std::unique_ptr<TTimer> Timer10; // shows the dealer's seventh card
+    std::unique_ptr<TTimer> Timer11; // shows the hand's result; NEXT appears
 
     // The card image of a slot, 1 to 14.
     TImage* SlotImage(int slot) const { return images_.at(slot - 1); }
@@ -210,6 +167,8 @@ private:
     QLabel* CreateLabel(const char* name, int left, int top, const char* text);
     void ConnectHandlers();
     void LoadWindowIcon();
+    // The accelerators and Enter of the table; true when the key was used.
+    bool HandleTableKey(QKeyEvent* event);
 
     // A label's text; labels that size themselves to their text do so at once.
     void SetLabel(QLabel* label, const std::string& text);
@@ -222,8 +181,6 @@ private:
     void AppendDigit(char digit);
     void WidenButton3();
     void RevealDealerCard(int slot, TTimer& timer);
-    // The accelerators and Enter of the table; true when the key was used.
-    bool HandleTableKey(QKeyEvent* event);
 
     std::array<TImage*, 14> images_{};
     std::array<TButton*, 15> buttons_{};

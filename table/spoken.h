@@ -1,0 +1,18 @@
+#pragma once
+// What a screen reader is told about the table, as pure functions of what it shows.
+
+#include <QString>
+
+// The card a picture file shows, in words:
+// "スペードのエース" for "A01.bmp" (A spades, B hearts, C diamonds, D clubs), "裏向き" for
+// the back ("closed.bmp"), "空き" for an empty place ("no.bmp", or no picture yet); any other
+// file by its name.
+QString SpokenCard(const QString& fileName);
+// The place of a card slot, 1 to 14: "ディーラー 1枚目" to "ディーラー 7枚目", then
+// "プレイヤー 1枚目" to "プレイヤー 7枚目".
+QString SlotPlaceName(int slot);
+// A card image's name: its place and the card it shows ("ディーラー 1枚目、スペードのエース").
+QString SpokenSlot(int slot, const QString& fileName);
+// A value label's name: what it holds, then the value with its unit ("所持金 500円"); the
+// title alone while the label is empty.
+QString SpokenValueName(const char* title, const QString& value, const char* unit);
