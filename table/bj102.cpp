@@ -11,6 +11,7 @@
 #include "rtl.h"
 #include "settlement.h"
 #include "sound.h"
+#include "speeds.h"
 
 #include <QString>
 
@@ -194,7 +195,7 @@ void TForm1::Button3Click() {
         if (slot >= 3 && slot <= kLastDealerSlot)
             reveal[slot - 3]->SetEnabled(true);
 
-    Timer11->SetInterval(GameState.DealerCount * 500);
+    Timer11->SetInterval(ResultDelayMs(GameState.DealerCount));
     BookSettlement(GameState, SettleHand(GameState));
     Timer11->SetEnabled(true);
 }

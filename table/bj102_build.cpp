@@ -5,6 +5,7 @@
 #include "errorbox.h"
 #include "fonts.h"
 #include "gamestate.h"
+#include "speeds.h"
 #include "spoken.h"
 
 #include <QAccessible>
@@ -84,17 +85,19 @@ TForm1::TForm1(Scheduler& scheduler, QWidget* parent) : QMainWindow(parent) {
     Timer9 = std::make_unique<TTimer>(scheduler);
     Timer10 = std::make_unique<TTimer>(scheduler);
     Timer11 = std::make_unique<TTimer>(scheduler);
-    Timer1->SetInterval(500);
-    Timer2->SetInterval(1000);
-    Timer3->SetInterval(1500);
-    Timer4->SetInterval(2000);
-    Timer5->SetInterval(500);
-    Timer6->SetInterval(1000);
-    Timer7->SetInterval(1500);
-    Timer8->SetInterval(2000);
-    Timer9->SetInterval(2500);
-    Timer10->SetInterval(3000);
-    Timer11->SetInterval(1000); // set by STAND before each use
+    Timer1->SetInterval(DealDelayMs(1));
+    Timer2->SetInterval(DealDelayMs(2));
+    Timer3->SetInterval(DealDelayMs(3));
+    Timer4->SetInterval(DealDelayMs(4));
+    Timer5->SetInterval(RevealDelayMs(2));
+    Timer6->SetInterval(RevealDelayMs(3));
+    Timer7->SetInterval(RevealDelayMs(4));
+    Timer8->SetInterval(RevealDelayMs(5));
+    Timer9->SetInterval(RevealDelayMs(6));
+    Timer10->SetInterval(RevealDelayMs(7));
+    // STAND sets it for the dealer's cards before each use; until then, for a dealer who
+    // stands on two.
+    Timer11->SetInterval(ResultDelayMs(2));
 
     ConnectHandlers();
 
