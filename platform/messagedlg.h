@@ -1,10 +1,9 @@
 #pragma once
 // The warning question with Yes, No and Cancel.
 
-#include <QString>
+#include "modalresult.h"
 
-// Answer codes as the game stores them.
-enum ModalResult { mrCancel = 2, mrYes = 6, mrNo = 7 };
+#include <QString>
 
 // Asks with caption "警告", the exclamation icon and the buttons "はい(&Y)", "いいえ(&N)",
 // "ｷｬﾝｾﾙ" from left to right; Yes is the default and has the focus; Esc and the frame's

@@ -92,26 +92,28 @@ std::unique_ptr<QLockFile> LockRecordFile() {
 
 } // namespace
 
-void SaveRecordOnClose(TGameState& state) {
-    if (state.ClearAnswer == mrYes)
-        return;
+std::optional<int> SaveRecordOnClose(int money, int wins, int losses, ModalResult clearAnswer) {
+    if (clearAnswer == mrYes)
+        return std::nullopt;
     const std::unique_ptr<QLockFile> lock = LockRecordFile();
+    int storedBest = 0;
     {
         TRegIniFile regFile(Q(kRecordRoot));
-        state.StoredBest = regFile.ReadInteger(Q(kMoneySection), Q(kMoneyName), 0);
+        storedBest = regFile.ReadInteger(Q(kMoneySection), Q(kMoneyName), 0);
     }
-    if (state.Money < state.StoredBest)
-        return;
+    if (money < storedBest)
+        return storedBest;
     TRegIniFile regFile(Q(kRecordRoot));
-    regFile.WriteInteger(Q(kMoneySection), Q(kMoneyName), state.Money);
-    regFile.WriteInteger(Q(kWinSection), Q(kWinName), state.Wins);
-    regFile.WriteInteger(Q(kLoseSection), Q(kLoseName), state.Losses);
+    regFile.WriteInteger(Q(kMoneySection), Q(kMoneyName), money);
+    regFile.WriteInteger(Q(kWinSection), Q(kWinName), wins);
+    regFile.WriteInteger(Q(kLoseSection), Q(kLoseName), losses);
     regFile.WriteString(Q(kTimeSection), Q(kTimeName),
                         QString::fromStdString(DateTimeToStr(Now())));
     regFile.UpdateFile();
+    return storedBest;
 }
 
-int AskClearRecord() {
+ModalResult AskClearRecord() {
     return MessageDlgWarning(Q(kClearQuestion));
 }
 

@@ -4,9 +4,10 @@
 // the main window that do this call these functions; failures throw Exception and reach
 // the error box through the handler.
 
-#include "gamestate.h"
+#include "modalresult.h"
 
 #include <QString>
+#include <optional>
 
 // Where each of the four values lives: its own section below the store's root.
 inline constexpr const char* kRecordRoot = "Software";
@@ -25,14 +26,16 @@ inline constexpr const char* kNoRecordTime = "0/0/0 0:00:00";
 inline constexpr const char* kClearQuestion =
     "記録をクリアしてもいいですか？　クリアを実行するとゲームは終了します。";
 
-// The whole of the main window's close event. Nothing when the record was cleared in this
-// run (ClearAnswer is 6); otherwise StoredBest is read from the store and, if Money is at
-// least that, Money, Wins, Losses and the time of saving are written in that order. A
-// failure throws, and the caller keeps the window open.
-void SaveRecordOnClose(TGameState& state);
+// The whole of the main window's close event, given the closing bankroll, the hands won and
+// lost and the answer to the clear-record question. Nothing when the record was cleared in
+// this run (clearAnswer is mrYes), and no value given back. Otherwise the stored best
+// bankroll is read from the store and given back, and, if money is at least that, money,
+// wins, losses and the time of saving are written in that order. A failure throws, and the
+// caller keeps the window open.
+std::optional<int> SaveRecordOnClose(int money, int wins, int losses, ModalResult clearAnswer);
 
-// The warning question; returns 6 (Yes), 7 (No) or 2 (Cancel, Esc or the frame's close).
-int AskClearRecord();
+// The warning question; answers mrYes, mrNo or mrCancel (Esc or the frame's close).
+ModalResult AskClearRecord();
 
 // Writes "0", "0", "0" and the time of clearing.
 void WriteClearedRecord();

@@ -14,8 +14,10 @@
 #include "speeds.h"
 
 #include <QString>
+#include <optional>
 
 TForm1* Form1 = nullptr;
+TGameState GameState;
 
 namespace {
 
@@ -119,21 +121,21 @@ void TForm1::Button1Click() {
 
     GameState.DealerTotal = GameState.CardValue[1] + GameState.CardValue[2];
     GameState.PlayerTotal = GameState.CardValue[8] + GameState.CardValue[9];
-    SoftenAces(GameState.DealerTotal, 1, 2);
-    SoftenAces(GameState.PlayerTotal, 8, 9);
+    SoftenAces(GameState, GameState.DealerTotal, 1, 2);
+    SoftenAces(GameState, GameState.PlayerTotal, 8, 9);
 
     GameState.CardPos = 9;
     GameState.DealerCount = 2;
 }
 
 void TForm1::Timer1Timer() {
-    ShowCard(*Image1, CardPicture(1));
+    ShowCard(*Image1, CardPicture(GameState, 1));
     PlayWave("hit.wav", SoundMode::Sync);
     Timer1->SetEnabled(false);
 }
 
 void TForm1::Timer2Timer() {
-    ShowCard(*Image8, CardPicture(8));
+    ShowCard(*Image8, CardPicture(GameState, 8));
     PlayWave("hit.wav", SoundMode::Sync);
     Timer2->SetEnabled(false);
 }
@@ -145,7 +147,7 @@ void TForm1::Timer3Timer() {
 }
 
 void TForm1::Timer4Timer() {
-    ShowCard(*Image9, CardPicture(9));
+    ShowCard(*Image9, CardPicture(GameState, 9));
     PlayWave("hit.wav", SoundMode::Sync);
     SetLabel(Label2, "?");
     SetLabel(Label4, IntToStr(GameState.PlayerTotal));
@@ -165,10 +167,10 @@ void TForm1::Button2Click() {
     if (GameState.CardPos >= kLastPlayerSlot)
         return; // HIT is hidden once the seventh card is out
     const int n = ++GameState.CardPos;
-    ShowCard(*SlotImage(n), CardPicture(n));
+    ShowCard(*SlotImage(n), CardPicture(GameState, n));
     GameState.PlayerTotal += GameState.CardValue[n];
     PlayWave("hit.wav", SoundMode::Sync);
-    SoftenAces(GameState.PlayerTotal, kFirstPlayerSlot, n);
+    SoftenAces(GameState, GameState.PlayerTotal, kFirstPlayerSlot, n);
     if (n == kLastPlayerSlot) {
         HideControl(Button2);
         WidenButton3();
@@ -285,7 +287,7 @@ void TForm1::KH2Click() {
 
 void TForm1::Clear1Click() {
     GameState.ClearAnswer = AskClearRecord();
-    if (GameState.ClearAnswer != 6)
+    if (GameState.ClearAnswer != mrYes)
         return;
     WriteClearedRecord();
     close();
@@ -296,7 +298,10 @@ void TForm1::Exit1Click() {
 }
 
 void TForm1::FormClose() {
-    SaveRecordOnClose(GameState);
+    const std::optional<int> storedBest =
+        SaveRecordOnClose(GameState.Money, GameState.Wins, GameState.Losses, GameState.ClearAnswer);
+    if (storedBest)
+        GameState.StoredBest = *storedBest;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -348,7 +353,7 @@ void TForm1::WidenButton3() {
 }
 
 void TForm1::RevealDealerCard(int slot, TTimer& timer) {
-    ShowCard(*SlotImage(slot), CardPicture(slot));
+    ShowCard(*SlotImage(slot), CardPicture(GameState, slot));
     PlayWave("hit.wav", SoundMode::Sync);
     timer.SetEnabled(false);
 }

@@ -8,6 +8,7 @@
 // the window and the wiring of its events in bj102_build.cpp.
 
 #include "button.h"
+#include "gamestate.h"
 #include "picture.h"
 #include "spoken.h"
 #include "tablewidgets.h"
@@ -198,3 +199,11 @@ private:
 
 // The main window, created at start-up.
 extern TForm1* Form1;
+
+// The game state the table shows; starts zeroed.
+extern TGameState GameState;
+
+// The picture file of the card in GameState's slot.
+inline std::string CardPicture(int slot) {
+    return CardPicture(GameState, slot);
+}

@@ -2,11 +2,8 @@
 
 #include "rtl.h"
 
-TGameState GameState;
-
 void SetCard(TGameState& state, int slot, int suit, int rank) {
-    static constexpr const char* kSuitLetters[] = {"A", "B", "C", "D"};
-    state.SuitLetter[slot] = kSuitLetters[suit];
+    state.SuitLetter[slot] = std::string(1, static_cast<char>('A' + suit)); // "A" to "D"
     state.RankText[slot] = std::to_string(rank);
     if (rank < 10)
         state.RankText[slot].insert(0, 1, '0');

@@ -1,8 +1,11 @@
 #pragma once
-// The game's one record of variables, shared by every handler of the card table, and the
-// card rules that read and write it. Plain C++: no window, no Qt.
+// The game's record of variables, as every handler of the card table shares it, and the card
+// rules that read and write it. Plain C++: no window, no Qt. The rules keep no state of their
+// own: each takes the record it works on (the table's is GameState, in bj102.h).
 //
 // Card slots are numbered 1 to 14: 1 to 7 are the dealer's row, 8 to 14 the player's.
+
+#include "modalresult.h"
 
 #include <array>
 #include <string>
@@ -15,7 +18,7 @@ inline constexpr int kSlotCount = 14;
 
 struct TGameState {
     int Money = 0;       // bankroll in yen
-    int Bet = 0;         // stake of the current hand, written by every attempt to bet
+    int Bet = 0;         // stake of the last hand dealt; a refused stake leaves it as it was
     int Wins = 0;        // hands won since the last new game
     int Losses = 0;      // hands lost since the last new game
     int DealerTotal = 0; // over CardValue[1..DealerCount]
@@ -27,28 +30,19 @@ struct TGameState {
     std::array<int, kSlotCount + 1> CardValue{};        // 2 to 10, 11 for a high ace, 1 soft
     std::array<std::string, kSlotCount + 1> RankText;   // "01" to "13"
     std::string ResultText;                             // outcome of the last settled hand
-    int ClearAnswer = 0; // answer to the clear-record question (6 is Yes)
-    int StoredBest = 0;  // best bankroll read from the record store at close
+    ModalResult ClearAnswer = mrNone;                   // answer to the clear-record question
+    int StoredBest = 0; // best bankroll read from the record store at close
 };
-
-// The process-wide game state; starts zeroed.
-extern TGameState GameState;
 
 // Puts the card (suit 0 to 3, rank 1 to 13) in the slot with its letter, text and value.
 void SetCard(TGameState& state, int slot, int suit, int rank);
 
 // Reseeds the generator from the clock, then draws all fourteen slots, suit before rank.
-void DealCards(TGameState& state = GameState);
+void DealCards(TGameState& state);
 
 // For each slot first..last in turn: an ace still at 11 while total is over 21 becomes 1
 // and total drops by 10.
 void SoftenAces(TGameState& state, int& total, int first, int last);
-inline void SoftenAces(int& total, int first, int last) {
-    SoftenAces(GameState, total, first, last);
-}
 
 // The picture file of the slot's card, such as "A01.bmp".
 std::string CardPicture(const TGameState& state, int slot);
-inline std::string CardPicture(int slot) {
-    return CardPicture(GameState, slot);
-}

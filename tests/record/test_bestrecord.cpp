@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QSysInfo>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -25,12 +26,29 @@
 
 namespace {
 
-TGameState Closing(int money, int wins, int losses) {
-    TGameState state;
+// What the table hands the store as it closes, and what it keeps of the answer.
+struct ClosingGame {
+    int Money = 0;
+    int Wins = 0;
+    int Losses = 0;
+    ModalResult ClearAnswer = mrNone;
+    int StoredBest = 0;
+};
+
+ClosingGame Closing(int money, int wins, int losses) {
+    ClosingGame state;
     state.Money = money;
     state.Wins = wins;
     state.Losses = losses;
     return state;
+}
+
+// The table's close: the save, keeping the stored best when one was read.
+void Close(ClosingGame& state) {
+    const std::optional<int> storedBest =
+        SaveRecordOnClose(state.Money, state.Wins, state.Losses, state.ClearAnswer);
+    if (storedBest)
+        state.StoredBest = *storedBest;
 }
 
 struct Record {
@@ -50,9 +68,9 @@ bool IsSavingTime(const QString& text, const QDateTime& from, const QDateTime& t
     return false;
 }
 
-std::string FailureOf(TGameState& state) {
+std::string FailureOf(ClosingGame& state) {
     try {
-        SaveRecordOnClose(state);
+        Close(state);
     } catch (const Exception& failure) {
         return failure.what();
     }
@@ -64,9 +82,9 @@ std::string FailureOf(TGameState& state) {
 TEST(SaveRecordOnClose, FirstRunWritesAllFourValues) {
     for (int money : {0, 1, 500, 12345}) {
         StoreFolder store;
-        TGameState state = Closing(money, 3, 4);
+        ClosingGame state = Closing(money, 3, 4);
         const QDateTime from = Now();
-        SaveRecordOnClose(state);
+        Close(state);
         const QDateTime to = Now();
         EXPECT_EQ(state.StoredBest, 0);
         const Record record = Stored(store);
@@ -94,8 +112,8 @@ TEST(SaveRecordOnClose, ABankrollBelowTheRecordWritesNothingAndTiesOverwrite) {
         StoreFolder store;
         store.writeRecord(c.storedMoney, "9", "8", "old time");
         const QByteArray before = store.recordBytes();
-        TGameState state = Closing(c.money, 1, 2);
-        SaveRecordOnClose(state);
+        ClosingGame state = Closing(c.money, 1, 2);
+        Close(state);
         EXPECT_EQ(state.StoredBest, c.storedBest) << c.storedMoney;
         const Record record = Stored(store);
         if (c.saves) {
@@ -113,8 +131,8 @@ TEST(SaveRecordOnClose, OnlyTheStoredBankrollIsRead) {
     // A damaged count does not stop the save; it is replaced.
     StoreFolder store;
     store.writeRecord("100", "1, 2", "@Invalid()", "@Rect(1 2 3 4)");
-    TGameState state = Closing(200, 5, 6);
-    SaveRecordOnClose(state);
+    ClosingGame state = Closing(200, 5, 6);
+    Close(state);
     const Record record = Stored(store);
     EXPECT_EQ(record.money, "200");
     EXPECT_EQ(record.win, "5");
@@ -125,9 +143,9 @@ TEST(SaveRecordOnClose, NothingIsSavedAfterTheRecordWasCleared) {
     StoreFolder store;
     WriteClearedRecord();
     const QByteArray cleared = store.recordBytes();
-    TGameState state = Closing(5000, 7, 1);
+    ClosingGame state = Closing(5000, 7, 1);
     state.ClearAnswer = mrYes;
-    SaveRecordOnClose(state);
+    Close(state);
     EXPECT_EQ(store.recordBytes(), cleared);
     EXPECT_EQ(Stored(store).money, "0");
 }
@@ -136,7 +154,7 @@ TEST(SaveRecordOnClose, AStoredBankrollOfTheWrongTypeKeepsTheWindowOpenAndTheRec
     StoreFolder store;
     store.writeRecord("@Variant(\\0\\0\\0\\x2\\0\\0\\x3\\x20)", "1", "2", "t");
     const QByteArray before = store.recordBytes();
-    TGameState state = Closing(900, 1, 1);
+    ClosingGame state = Closing(900, 1, 1);
     EXPECT_EQ(FailureOf(state), Format(kMsgBadDataType, "Money"));
     EXPECT_EQ(store.recordBytes(), before);
     EXPECT_EQ(state.Money, 900);
@@ -163,7 +181,7 @@ TEST(SaveRecordOnClose, AFileThatHoldsNoReadableRecordIsReplacedAtTheFirstClose)
     for (const auto& [name, bytes] : files) {
         StoreFolder store;
         store.writeRecordFile(bytes);
-        TGameState state = Closing(500, 3, 4);
+        ClosingGame state = Closing(500, 3, 4);
         EXPECT_EQ(FailureOf(state), "") << name;
         const Record record = Stored(store);
         EXPECT_EQ(record.money, "500") << name;
@@ -177,7 +195,7 @@ TEST(SaveRecordOnClose, AStoreThatCannotBeWrittenKeepsTheWindowOpen) {
     {
         StoreFolder store;
         store.blockFolder();
-        TGameState state = Closing(900, 1, 1);
+        ClosingGame state = Closing(900, 1, 1);
         EXPECT_EQ(FailureOf(state), Format(kMsgWriteFailed, "Money"));
         EXPECT_EQ(state.Money, 900);
     }
@@ -185,7 +203,7 @@ TEST(SaveRecordOnClose, AStoreThatCannotBeWrittenKeepsTheWindowOpen) {
         StoreFolder store;
         store.writeRecord("800", "3", "4", "old time");
         const QByteArray before = store.recordBytes();
-        TGameState state = Closing(900, 1, 1);
+        ClosingGame state = Closing(900, 1, 1);
         {
             FileSizeLimit full(8);
             EXPECT_EQ(FailureOf(state), Format(kMsgWriteFailed, "Money"));
@@ -232,7 +250,7 @@ TEST(ClearRecord, TheAnswerDecidesWhetherTheClosingGameIsSaved) {
     for (const Case& c : cases) {
         StoreFolder store;
         store.writeRecord("800", "3", "4", "old time");
-        TGameState state = Closing(1000, 9, 9);
+        ClosingGame state = Closing(1000, 9, 9);
         {
             ErrorBoxCatcher boxes;
             boxes.setAnswer(QString::fromUtf8(c.button));
@@ -242,7 +260,7 @@ TEST(ClearRecord, TheAnswerDecidesWhetherTheClosingGameIsSaved) {
         EXPECT_EQ(state.ClearAnswer, c.answer);
         if (state.ClearAnswer == mrYes)
             WriteClearedRecord();
-        SaveRecordOnClose(state);
+        Close(state);
         const Record record = Stored(store);
         if (c.answer == mrYes) {
             EXPECT_EQ(record.money, "0");
@@ -314,7 +332,7 @@ TEST_P(LeftoverLock, IsBrokenOrFailsTheSaveNeverFreezesIt) {
     const QString lock = store.recordFile() + QString::fromLatin1(c.suffix);
     ASSERT_NO_FATAL_FAILURE(MakeLeftover(lock, c.leftover));
 
-    TGameState state = Closing(900, 1, 2);
+    ClosingGame state = Closing(900, 1, 2);
     if (c.saves) {
         EXPECT_EQ(FailureOf(state), "");
         EXPECT_EQ(Stored(store).money, "900");
@@ -346,7 +364,7 @@ TEST(SaveRecordOnClose, ALockHeldByALiveCopyFailsTheSaveInsteadOfWritingWithoutI
     const QByteArray before = store.recordBytes();
     QLockFile other(store.recordFile() + QStringLiteral(".save.lock"));
     ASSERT_TRUE(other.tryLock(0));
-    TGameState state = Closing(900, 1, 2);
+    ClosingGame state = Closing(900, 1, 2);
     EXPECT_EQ(FailureOf(state), Format(kMsgWriteFailed, "Money"));
     EXPECT_EQ(store.recordBytes(), before);
     qint64 pid = 0;

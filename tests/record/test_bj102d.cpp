@@ -116,11 +116,7 @@ TEST(RecordDialog, ShowsTheRecordAsItStoodAtStartUp) {
     StoreFolder store;
     store.writeRecord("800", "3", "4", "old time");
     TForm2 form;
-    TGameState state;
-    state.Money = 1200;
-    state.Wins = 10;
-    state.Losses = 2;
-    SaveRecordOnClose(state);
+    SaveRecordOnClose(1200, 10, 2, mrNone);
     ASSERT_EQ(store.value("BJ\\Money", "Money"), "1200");
     form.show();
     const Texts texts = Shown(form);
