@@ -1,7 +1,7 @@
 #pragma once
 // The text of the record's INI file, read and written in the syntax of Qt's INI settings
-// files, so that a record written by an earlier build (which kept it through QSettings) is
-// read as before and a file written here reads the same through QSettings.
+// files, so that a record file QSettings wrote (IniFormat) reads the same here, and a file
+// written here reads the same through QSettings.
 //
 // A file is lines: "[section]" starts a section ("[General]" is the top level), "key=value"
 // sets a value, a line starting with ';' is a comment. Keys are "section/key"; in the file a

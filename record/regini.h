@@ -1,13 +1,13 @@
 #pragma once
 // The settings object the record is kept with: sections and named string values below the
-// user's "Software", the way the game has always stored its best record.
+// user's "Software".
 //
 // On Windows this is the registry itself: section "BJ\Money" is the key
-// HKEY_CURRENT_USER\Software\BJ\Money and name "Money" a string value in it, so a record
-// written there by an earlier program is read and kept. Elsewhere it is one INI file in the
-// user's configuration folder, as QSettings places a user-scope INI file for organisation
-// "BJ" and application "record" (on Linux $XDG_CONFIG_HOME/BJ/record.ini, by default
-// ~/.config/BJ/record.ini), in the syntax of QSettings' INI files (see initext.h). The file
+// HKEY_CURRENT_USER\Software\BJ\Money and name "Money" a string value in it: a record kept
+// under those keys in that layout is read and kept as it is. Elsewhere it is one INI file in
+// the user's configuration folder, as QSettings places a user-scope INI file for
+// organisation "BJ" and application "record" (on Linux $XDG_CONFIG_HOME/BJ/record.ini, by
+// default ~/.config/BJ/record.ini), in the syntax of QSettings' INI files (see initext.h). The file
 // holds the same sections and names; it is replaced as a whole on every save (a new file,
 // synced to disk, renamed over the old one), so an interrupted save or a power cut leaves
 // the old record or the new one, never a mix of both and never an empty file. A link to a
