@@ -11,8 +11,8 @@
 #   JOBS   parallel compile jobs (default: every core)
 #   WORK   scratch folder (default: a new one in TMPDIR, removed once the build is done)
 #
-# This is the slow path: about 6,000 CPU-seconds, some 50 minutes on two cores. It prints
-# its progress every few percent; the full logs stay in the scratch folder while it runs.
+# This is the slow path: about 2,600 CPU-seconds, 10 minutes on 7 cores and 23 on two. It
+# prints its progress every 5 %; the full logs stay in the scratch folder while it runs.
 # PREFIX appears only once the build is complete; it holds qt-source.txt, which says where
 # the source came from (the game's Windows package repeats it).
 set -euo pipefail

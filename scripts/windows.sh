@@ -7,7 +7,7 @@
 #      folder beside the checkout ($root/../shared/windows-qt), unpacked into the cache once
 #      its checksum is right. Only when there is none it builds Qt from Debian's qt6-base
 #      source package into the cache (scripts/build-qt-windows.sh): the slow path of a fresh
-#      machine, some 2,500 CPU-seconds;
+#      machine, some 2,600 CPU-seconds (23 minutes on two cores);
 #   3. cross-builds the game (Release, warnings as errors) and makes the portable zip with
 #      CPack: the program, its pictures and sounds, the window icon, Qt's libraries and
 #      platform plugin, the compiler's run-time libraries and all their licences;
@@ -91,8 +91,8 @@ else
         [ -f "$ready_tarball" ] &&
             echo "$(realpath "$ready_tarball") does not have the published checksum: not used"
         echo "No Qt for Windows found: building it from Debian's qt6-base source package into"
-        echo "$qt. This is the slow path of a fresh machine: about 2,500 CPU-seconds, some"
-        echo "10 minutes on 8 cores, 25 on two. It is done once; later runs use the cache."
+        echo "$qt. This is the slow path of a fresh machine: about 2,600 CPU-seconds, some"
+        echo "10 minutes on 7 cores, 23 on two. It is done once; later runs use the cache."
         bash "$root/scripts/build-qt-windows.sh" "$qt"
     fi
     is_windows_qt "$qt" || { echo "$qt is not a complete Qt for Windows" >&2; exit 1; }

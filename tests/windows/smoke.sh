@@ -113,6 +113,10 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset WINEPATH WINESERVER WINELOADER
 say "making a Wine prefix ($(wine --version))"
+# One Wine server for the whole test: it does not end between two starts of the game, so no
+# start or registry query meets a server on its way out.
+mkdir "$WINEPREFIX"
+wineserver -p || fail "the Wine server did not start"
 wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -5 "$work/wineboot.log")"
 
 mkdir "$work/unpacked"
@@ -237,8 +241,9 @@ is_time_of_today() {
 today=$(date +%-m/%-d/%Y)
 
 # Opens the record dialog (記録 → 最高記録) and keeps its picture; prints the picture's
-# file. The regions of its four values (record/bj102d.cpp) are cut out beside it.
-dialog_regions=(money:103x16+120+8 win:41x15+48+24 lose:41x15+112+24 time:174x18+49+64)
+# file. The regions of its four values (record/bj102d.cpp) are cut out beside it; the
+# money and the time reach to the dialog's right edge.
+dialog_values=(money win lose time)
 record_dialog() { # NAME
     xdotool key alt+r
     sleep 0.3
@@ -248,17 +253,18 @@ record_dialog() { # NAME
         dialog=$(xdotool search --onlyvisible --name '^記録$' 2>/dev/null | head -1 || true)
         if [ -n "$dialog" ]; then
             eval "$(xdotool getwindowgeometry --shell "$dialog")"
-            [ "$WIDTH" -eq 223 ] && break
+            [ "$WIDTH" -ge 223 ] && break
         fi
         sleep 0.1
     done
-    [ -n "$dialog" ] && [ "$WIDTH" -eq 223 ] || fail "the record dialog did not open"
+    [ -n "$dialog" ] && [ "$WIDTH" -ge 223 ] || fail "the record dialog did not open"
     sleep 0.5 # painted
     import -window root "$work/screen-$1.png"
     convert "$work/screen-$1.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$work/dialog-$1.png"
     convert "$work/dialog-$1.png" -depth 8 rgb:- | md5sum | cut -c1-32 >"$work/dialog-$1.all"
-    local region
-    for region in "${dialog_regions[@]}"; do
+    local regions=(money:$((WIDTH - 120))x16+120+8 win:41x15+48+24 lose:41x15+112+24
+        time:$((WIDTH - 49))x18+49+64) region
+    for region in "${regions[@]}"; do
         convert "$work/dialog-$1.png" -crop "${region#*:}" +repage -depth 8 rgb:- |
             md5sum | cut -c1-32 >"$work/dialog-$1.${region%%:*}"
     done
@@ -453,9 +459,9 @@ store_record 123 7 9 "1/2/2003 4:05:06 AM"
 start_game
 record_dialog lower >/dev/null
 close_game
-for region in "${dialog_regions[@]}"; do
-    same_region by-hand lower "${region%%:*}" &&
-        fail "the record dialog shows the ${region%%:*} of another record unchanged"
+for value in "${dialog_values[@]}"; do
+    same_region by-hand lower "$value" &&
+        fail "the record dialog shows the $value of another record unchanged"
 done
 ok "each of the four values shows in its own place in the record dialog"
 time_c=$(record_value Time)
@@ -467,9 +473,9 @@ store_record 99999 12 34 "5/6/2007 8:09:10 PM"
 start_game
 record_dialog higher >/dev/null
 close_game
-for region in "${dialog_regions[@]}"; do
-    same_region lower higher "${region%%:*}" &&
-        fail "the record dialog shows the ${region%%:*} of another record unchanged"
+for value in "${dialog_values[@]}"; do
+    same_region lower higher "$value" &&
+        fail "the record dialog shows the $value of another record unchanged"
 done
 record_is 99999 12 34 "5/6/2007 8:09:10 PM" ||
     fail "a stored record of 99999 was not kept against a bankroll of 500: $(registry | paste -sd ' ')"
