@@ -90,9 +90,10 @@ else
     else
         [ -f "$ready_tarball" ] &&
             echo "$(realpath "$ready_tarball") does not have the published checksum: not used"
-        echo "No Qt for Windows found: building it from Debian's qt6-base source package into"
-        echo "$qt. This is the slow path of a fresh machine: about 2,600 CPU-seconds, some"
-        echo "10 minutes on 7 cores, 23 on two. It is done once; later runs use the cache."
+        echo "No Qt for Windows found: building it from Debian's qt6-base source package, into"
+        echo "  $qt"
+        echo "This is the slow path of a fresh machine: about 2,600 CPU-seconds, some 10 minutes"
+        echo "on 7 cores, 23 on two. It is done once; later runs use what it leaves there."
         bash "$root/scripts/build-qt-windows.sh" "$qt"
     fi
     is_windows_qt "$qt" || { echo "$qt is not a complete Qt for Windows" >&2; exit 1; }
