@@ -320,10 +320,11 @@ if [ -n "$screenshot" ]; then
 fi
 
 # The change of each point: the first after the start. The true moment lies between the
-# last look before it and the look that saw it; a card passes when some moment in that
-# span, against some moment in the stake field's span, lies within 50 ms of its due time.
-# So the watcher's own error (a millisecond or two between looks, more on a busy machine)
-# can make it pass a card that is up to that much late, never fail one on time.
+# last look before it and the look that saw it; a card passes when some moment in its span,
+# against some moment in the stake field's span, lies within 50 ms of its due time, so the
+# watcher's own error never fails a card on time. That error, the two spans together, must
+# stay within 25 ms, half the tolerance, or the reading says too little to count: the
+# watcher looks every millisecond or two, a busy machine makes it some ten.
 deal=$(awk '
     /^start/ || /^end/ { if ($1 == "end") gap = $3; next }
     !($1 in seen) { before[$1] = $3; seen[$1] = $4 }
@@ -337,10 +338,11 @@ deal=$(awk '
             latest = seen[card] - before[0]
             printf "card %d at %.0f ms (%.0f to %.0f); ", card, seen[card] - seen[0], earliest, latest
             if (latest < due - 50 || earliest > due + 50) bad = 1
+            if (latest - earliest > 25) { printf "(not timed to 25 ms) "; bad = 1 }
         }
         printf "the watcher looked every %.1f ms or less\n", gap
         exit bad
-    }' "$work/deal.txt") || fail "the deal is off the 500 ms grid: $deal"
+    }' "$work/deal.txt") || fail "the deal is off the 500 ms grid, or could not be timed: $deal"
 ok "BET by Alt+B deals on the 500 ms grid: $deal"
 sounds=$(grep -c "'new' on sink-input" "$work/sound-events.txt" || true)
 [ "$sounds" -ge 4 ] || fail "$sounds sounds reached the sound server during the deal, not 4"
