@@ -58,10 +58,10 @@ grep -q "^Qt 6\." README-licenses.txt && grep -q "Source: " README-licenses.txt 
 ok "our licence, and the bundled libraries' licences with where Qt's source comes from"
 
 # What Windows itself provides, of what these program files load.
-system_dlls=(advapi32 authz comdlg32 d3d9 d3d11 dwmapi dwrite dxgi gdi32 imm32 kernel32 mpr
+windows_dlls=(advapi32 authz comdlg32 d3d9 d3d11 dwmapi dwrite dxgi gdi32 imm32 kernel32 mpr
     msvcrt netapi32 ole32 oleaut32 shcore shell32 shlwapi user32 userenv uxtheme version
     winmm ws2_32 wtsapi32)
-system_dlls=" ${system_dlls[*]} "
+system_dlls=" ${windows_dlls[*]} "
 unresolved=()
 while IFS= read -r program; do
     while IFS= read -r dll; do

@@ -71,7 +71,7 @@ for n in $(seq 64 127); do
 done
 [ -n "$display" ] || fail "no free X display number"
 Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
+pids+=("$!")
 for _ in $(seq 200); do
     [ -S "/tmp/.X11-unix/X$display" ] && break
     sleep 0.05
@@ -87,7 +87,7 @@ PULSE_RUNTIME_PATH=$work/pulse PULSE_STATE_PATH=$work/pulse HOME=$work \
     --disallow-exit --load=module-null-sink \
     --load="module-native-protocol-unix socket=$work/pulse/native auth-anonymous=1" \
     >"$work/pulse.log" 2>&1 &
-pids+=($!)
+pids+=("$!")
 export PULSE_SERVER=unix:$work/pulse/native
 for _ in $(seq 200); do
     pactl info >/dev/null 2>&1 && break
@@ -98,7 +98,7 @@ pactl info >/dev/null 2>&1 || fail "PulseAudio did not start: $(cat "$work/pulse
 # to two seconds late; a silent stream of 10 ms keeps it to time, as a sound card would.
 pacat --playback --latency-msec=10 --raw --format=s16le --rate=44100 --channels=1 \
     /dev/zero >"$work/pacat.log" 2>&1 &
-pids+=($!)
+pids+=("$!")
 
 # --- a fresh Wine prefix, and the package unpacked ------------------------------------
 
@@ -146,6 +146,7 @@ start_game() {
     table=
     # The window is made, then sized and shown: it counts once it is on the screen at its
     # size.
+    # shellcheck disable=SC2034 # SCREEN and WINDOW are set by xdotool's output
     local X=0 Y=0 WIDTH=0 HEIGHT=0 SCREEN WINDOW
     for _ in $(seq 600); do
         table=$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -1 || true)
@@ -248,7 +249,8 @@ record_dialog() { # NAME
     xdotool key alt+r
     sleep 0.3
     xdotool key b
-    local dialog= X Y WIDTH HEIGHT SCREEN WINDOW
+    # shellcheck disable=SC2034 # SCREEN and WINDOW are set by xdotool's output
+    local dialog='' X Y WIDTH HEIGHT SCREEN WINDOW
     for _ in $(seq 100); do
         dialog=$(xdotool search --onlyvisible --name '^記録$' 2>/dev/null | head -1 || true)
         if [ -n "$dialog" ]; then
@@ -304,7 +306,7 @@ ok "BET has its dark face and white caption (mean brightness $face)"
 xdotool type --delay 40 100
 pactl subscribe >"$work/sound-events.txt" 2>&1 &
 subscriber=$!
-pids+=($subscriber)
+pids+=("$subscriber")
 "$watch" 3.5 "$(at 290 234)" "$(at 107 56)" "$(at 107 152)" "$(at 171 56)" "$(at 171 152)" \
     >"$work/deal.txt" &
 watcher=$!
