@@ -25,7 +25,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 zip=$(realpath "${1:?usage: smoke.sh ZIP [SCREENSHOT]}")
 screenshot=${2:+$(realpath -m "$2")}
 
-# The table's client area and the places on it, in the program's own layout (table/bj102.cpp).
+# The table's client area and caption; the places on it below are those the card table is
+# built with (table/bj102_build.cpp).
 client_w=536
 client_h=263
 caption="BLACK JACK Ver.1.02 by Tovrik"
