@@ -103,9 +103,10 @@ pids+=("$!")
 
 # --- a fresh Wine prefix, and the package unpacked ------------------------------------
 
+# Wine keeps its server's socket in the temporary folder: that is the scratch folder too.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
-export XDG_DATA_HOME=$work/home/.local/share XDG_RUNTIME_DIR=$work/run
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+export XDG_DATA_HOME=$work/home/.local/share XDG_RUNTIME_DIR=$work/run TMPDIR=$work/tmp
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
 # No downloads of Wine's .NET and browser engines, no menu entries in the desktop.
