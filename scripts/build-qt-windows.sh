@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the part of Qt the game needs for 64-bit Windows: qtbase (Core, Gui, Widgets, the
+# Builds what the game needs of Qt, for 64-bit Windows: qtbase (Core, Gui, Widgets, the
 # Windows platform plugin) as shared libraries, cross-built with Debian's MinGW-w64 (posix
 # threads) from Debian's own qt6-base source package, Debian's patches applied. The source
 # is the same version as the build machine's Qt, whose moc, rcc and uic the cross-build

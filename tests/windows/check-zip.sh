@@ -72,8 +72,8 @@ while IFS= read -r program; do
         unresolved+=("$program: $dll")
     done < <("$triplet-objdump" -p "$program" | awk '/DLL Name:/ {print $3}')
 done < <(find . -name '*.exe' -o -name '*.dll' | sort)
-[ ${#unresolved[@]} -eq 0 ] || fail "loaded but neither in the zip nor part of Windows: ${unresolved[*]}"
-ok "every library the program files load is in the zip or part of Windows"
+[ ${#unresolved[@]} -eq 0 ] || fail "loaded but neither in the zip nor one of Windows's own: ${unresolved[*]}"
+ok "every library the program files load is in the zip or one of Windows's own"
 
 subsystem=$("$triplet-objdump" -p blackjack.exe | awk '/^Subsystem/ {$1 = ""; print}')
 [[ $subsystem == *"(Windows GUI)"* ]] || fail "blackjack.exe is not a window program:$subsystem"

@@ -132,7 +132,7 @@ for file in "$game"/*.bmp; do
     picture_of[$(convert "$file" -depth 8 rgb:- | md5sum | cut -c1-32)]=$(basename "$file" .bmp)
 done
 
-# --- helpers -----------------------------------------------------------------------------
+# --- functions ---------------------------------------------------------------------------
 
 run=0
 game_pid=
