@@ -14,7 +14,9 @@
 #   5. a second start shows that record in the record dialog, as it shows the same values
 #      stored by hand, and every value in its own place;
 #   6. a stored record lower than the bankroll is replaced when the game closes, a higher
-#      one kept.
+#      one kept;
+#   7. a number stored as a DWORD is refused with the error box, which names the value, at
+#      start and at the close, which is refused once and leaves the registry as it was.
 # It also reports whether the record dialog shows the end of an English time ("PM").
 #
 #   bash tests/windows/smoke.sh ZIP [SCREENSHOT]
@@ -141,10 +143,16 @@ window_geometry=
 ox=0
 oy=0
 
-start_game() {
+launch_game() {
     run=$((run + 1))
     (cd "$game" && exec wine blackjack.exe) >"$work/game-$run.log" 2>&1 &
     game_pid=$!
+}
+start_game() {
+    launch_game
+    wait_for_table
+}
+wait_for_table() {
     table=
     # The window is made, then sized and shown: it counts once it is on the screen at its
     # size.
@@ -195,9 +203,44 @@ card_in() { # SCREENSHOT SLOT
     echo "${picture_of[$sum]:-unknown}"
 }
 
-close_game() {
+# Waits for the error box, the window with the program's title that is not the table, and
+# keeps the checksum of its picture in $work/box-NAME.
+error_box() { # NAME
+    local id X Y WIDTH HEIGHT SCREEN WINDOW
+    for _ in $(seq 300); do
+        for id in $(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null || true); do
+            eval "$(xdotool getwindowgeometry --shell "$id")"
+            [ "$WIDTH" -ne $client_w ] || continue
+            sleep 0.5 # painted
+            import -window root "$work/screen-box-$1.png"
+            convert "$work/screen-box-$1.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage \
+                -depth 8 rgb:- | md5sum | cut -c1-32 >"$work/box-$1"
+            # OK closes it; until it is gone, the table takes no keys.
+            xdotool windowfocus --sync "$id"
+            xdotool key Return
+            local visible
+            for _ in $(seq 100); do
+                visible=$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null || true)
+                [[ $'\n'$visible$'\n' == *$'\n'$id$'\n'* ]] || return 0
+                sleep 0.1
+            done
+            fail "OK did not close the error box"
+        done
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended instead of showing an error box"
+        sleep 0.1
+    done
+    fail "no error box within 30 s"
+}
+
+end_game() {
     xdotool windowfocus --sync "$table" 2>/dev/null || true
     xdotool key F10
+}
+close_game() {
+    end_game
+    wait_exit
+}
+wait_exit() {
     local waited=0
     while kill -0 "$game_pid" 2>/dev/null; do
         [ $waited -lt 300 ] || fail "the game did not end within 30 s of F10"
@@ -486,6 +529,39 @@ done
 record_is 99999 12 34 "5/6/2007 8:09:10 PM" ||
     fail "a stored record of 99999 was not kept against a bankroll of 500: $(registry | paste -sd ' ')"
 ok "a stored record of 99999 is kept against a bankroll of 500, all four values as they were"
+
+# --- a stored value of another type ---------------------------------------------------------
+
+# A number stored as a DWORD instead of a string: the record dialog's read at start-up and
+# the save at the close refuse it with the error box, which names the value; the refused
+# close leaves the table, the next one tries again and ends the game, and the record stays
+# as it was.
+store_record 600 1 0 "5/6/2007 8:09:10 PM"
+wine reg add 'HKCU\Software\BJ\Money' /v Money /t REG_DWORD /d 600 /f >/dev/null 2>&1 ||
+    fail "wine reg add failed"
+dword_record=$(registry)
+launch_game
+error_box money-at-start
+wait_for_table
+end_game
+error_box money-at-close
+wait_colour 4 4 008000 || fail "the table went at a close whose save was refused"
+end_game
+error_box money-at-second-close
+wait_exit
+[ "$(registry)" = "$dword_record" ] || fail "a refused save changed the record: $(registry | paste -sd ' ')"
+[[ $dword_record == *"Money|Money|REG_DWORD|0x258"* ]] || fail "the DWORD was not stored: $dword_record"
+
+store_record 600 1 0 "5/6/2007 8:09:10 PM"
+wine reg add 'HKCU\Software\BJ\Win' /v Win /t REG_DWORD /d 1 /f >/dev/null 2>&1 ||
+    fail "wine reg add failed"
+launch_game
+error_box win-at-start
+wait_for_table
+close_game
+cmp -s "$work/box-money-at-start" "$work/box-win-at-start" &&
+    fail "the error box for a DWORD in Win is the one for Money: it does not name the value"
+ok "a DWORD where a string belongs: an error box at start naming the value, the close refused once, the record kept"
 
 # --- the time's end in the record dialog ----------------------------------------------------
 
