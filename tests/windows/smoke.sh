@@ -120,7 +120,14 @@ say "making a Wine prefix ($(wine --version))"
 # One Wine server for the whole test: it does not end between two starts of the game, so no
 # start or registry query meets a server on its way out.
 mkdir "$WINEPREFIX"
-wineserver -p || fail "the Wine server did not start"
+wineserver --foreground --persistent >"$work/wineserver.log" 2>&1 &
+pids+=("$!")
+for _ in $(seq 200); do
+    compgen -G "$TMPDIR/wine-*/server-*/socket" >/dev/null && break
+    sleep 0.05
+done
+compgen -G "$TMPDIR/wine-*/server-*/socket" >/dev/null ||
+    fail "the Wine server did not start: $(cat "$work/wineserver.log")"
 wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -5 "$work/wineboot.log")"
 
 mkdir "$work/unpacked"
