@@ -4,10 +4,14 @@
 # others, one at a time, so that a loaded machine does not skew them; such a test gets one
 # more try before it counts as failed. Every other test runs in parallel.
 #   run_ctest_stages BUILD_DIR JOBS
+# Both stages run whatever the first gave; the status is non-zero if either failed, whether or
+# not the caller has errexit on.
 run_ctest_stages() {
-    local build=$1 jobs=$2
-    (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600 -LE realtime)
+    local build=$1 jobs=$2 status=0
+    (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600 -LE realtime) || status=$?
     # The long-play test reports its pace; ctest keeps passing tests' output in its log.
     grep -h -i 'hands per second' "$build/Testing/Temporary/LastTest.log" || true
-    (cd "$build" && ctest --output-on-failure --timeout 600 -L realtime --repeat until-pass:2)
+    (cd "$build" && ctest --output-on-failure --timeout 600 -L realtime --repeat until-pass:2) ||
+        status=$?
+    return $status
 }

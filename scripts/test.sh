@@ -32,8 +32,17 @@ run_stage() { # name command...
     local name=$1 start=$SECONDS
     shift
     echo "== $name"
+    # The stage runs in a subshell of its own with errexit on: a command after "||" would
+    # run with errexit off, and a failure inside the stage other than its last command would
+    # pass unnoticed.
     local status=0
-    "$@" || status=$?
+    set +e
+    (
+        set -e
+        "$@"
+    )
+    status=$?
+    set -e
     if [ $status -ne 0 ]; then
         stage_times+=("$(printf '%-11s %5d s, failed' "$name" $((SECONDS - start)))")
         exit $status
