@@ -1,6 +1,7 @@
 #include "bj102d.h"
 
 #include "bestrecord.h"
+#include "datetime.h"
 #include "errorbox.h"
 #include "fonts.h"
 #include "regini.h"
@@ -28,10 +29,11 @@ QLabel* MakeLabel(QWidget* parent, int left, int top, const QString& text, int p
     return label;
 }
 
-// kValueTextLimit comes from the widest value label: Label8 may grow to 174 pixels, where the
-// narrowest of the design font's Latin and kana glyphs takes 3 at 15 pixels, so at most 58
-// characters fit. Even if each were a surrogate pair carrying a few combining marks, 512 code
-// units hold more than can be seen, and laying out that much takes well under a millisecond.
+// kValueTextLimit comes from the widest value label: Label8 may grow to 431 pixels, in the
+// widest dialog a locale's time can ask for, where the narrowest of the design font's Latin and
+// kana glyphs takes 3 at 15 pixels, so at most 144 characters fit. Even if each were a
+// surrogate pair carrying a few combining marks, 512 code units hold more than can be seen, and
+// laying out that much takes well under a millisecond.
 
 // The value as far as the dialog ever looks at it: the value itself when it is no longer than
 // kValueTextLimit, otherwise its beginning up to the last character boundary within the limit,
@@ -139,6 +141,29 @@ constexpr const char* kWinsTitle = "勝ち";
 constexpr const char* kLossesTitle = "負け";
 constexpr const char* kTimeTitle = "日時";
 
+// How wide the dialog must be for the time label to show, whole, any time the store writes in
+// this locale. Short dates and long times differ in width only by their digits and their
+// AM/PM marker, so two dates with two-digit fields, in the morning and in the evening, stand
+// for all of them. The design's width holds the formats of most locales; a longer one, like
+// the English "12/28/2026 10:55:48 PM", widens the dialog rather than losing its last letters,
+// which are what tells morning from evening. Other values keep the room this width gives them.
+int WidthForTimes(QLabel* timeLabel, int designWidth) {
+    const QLocale locale = QLocale::system();
+    const QString shown = timeLabel->text();
+    int widest = 0;
+    for (const QDate date : {QDate(2088, 12, 28), QDate(2088, 10, 20)}) {
+        for (const QTime time : {QTime(10, 58, 58), QTime(22, 58, 58)}) {
+            timeLabel->setText(QString::fromStdString(DateTimeToStr({date, time}, locale)));
+            widest = std::max(widest, timeLabel->sizeHint().width());
+        }
+    }
+    timeLabel->setText(shown);
+    // A locale's format is the system's own text; a bound keeps a strange one from making a
+    // dialog wider than a screen.
+    constexpr int kWidestDialog = 480;
+    return std::clamp(timeLabel->x() + widest, designWidth, kWidestDialog);
+}
+
 // A label of fixed size with its text centred.
 QLabel* MakeFixedLabel(QWidget* parent, int left, int top, int width, int height,
                        const QString& text) {
@@ -178,6 +203,7 @@ TForm2::TForm2(QWidget* parent)
     Label9 =
         MakeLabel(this, 40, 88, QStringLiteral("記録はソフトを終了したときに"), 12, false, red);
     Label10 = MakeLabel(this, 40, 104, QStringLiteral("更新されます。"), 12, false, red);
+    setFixedSize(WidthForTimes(Label8, width()), height());
     NameValue(Label5, kMoneyTitle, BoundValue(Label5->text()));
     NameValue(Label6, kWinsTitle, BoundValue(Label6->text()));
     NameValue(Label7, kLossesTitle, BoundValue(Label7->text()));

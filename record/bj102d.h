@@ -1,6 +1,8 @@
 #pragma once
 // The record dialog: the best record as it stood when the program started. Created hidden
-// at start-up, shown modelessly from the menu; its close button only hides it.
+// at start-up, shown modelessly from the menu; its close button only hides it. It has the
+// design's size unless the locale writes times too wide for it: then it is as wide as the
+// widest of them needs.
 
 #include <QWidget>
 #include <memory>

@@ -572,8 +572,8 @@ ok "a DWORD where a string belongs: an error box at start naming the value, the 
 
 # --- the time's end in the record dialog ----------------------------------------------------
 
-# The longest English times differ only in their last letters; where the dialog cuts them
-# short, both look the same.
+# The longest English times differ only in their last letters: the dialog is wide enough for
+# them, or both would look the same.
 store_record 600 1 0 "12/28/2026 10:55:48 AM"
 start_game
 record_dialog morning >/dev/null
@@ -582,11 +582,9 @@ store_record 600 1 0 "12/28/2026 10:55:48 PM"
 start_game
 record_dialog evening >/dev/null
 close_game
-if same_region morning evening time; then
-    echo "NOTE: the record dialog cuts the end of \"12/28/2026 10:55:48 PM\": AM and PM look the same"
-else
-    ok "the record dialog shows the whole of \"12/28/2026 10:55:48 PM\""
-fi
+same_region morning evening time &&
+    fail "the record dialog cuts the end of \"12/28/2026 10:55:48 PM\": AM and PM look the same"
+ok "the record dialog shows the whole of \"12/28/2026 10:55:48 PM\""
 
 say "done"
 echo "$passed passed, 0 failed"
