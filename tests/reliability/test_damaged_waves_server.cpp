@@ -1,6 +1,6 @@
 // Damaged sound files at the table on a real audio server (a private PulseAudio, see
-// tests/sound/pulseserver.h): a damaged sound is not heard, does not hold the table, and
-// nothing is reported. Only the sound under test is present, so whatever is heard is its.
+// pulseserver.h): a damaged sound is not heard, does not hold the table, and nothing is
+// reported. Only the sound under test is present, so whatever is heard is its.
 
 #include "damagedwaves.h"
 #include "errorboxcatcher.h"

@@ -1,20 +1,12 @@
 #pragma once
 // Small helpers the sound tests share: timing a call and writing wave files.
 
+#include "elapsed.h"
 #include "wavebuilder.h"
 
 #include <QFile>
 #include <QString>
-#include <chrono>
 #include <stdexcept>
-
-// How long fn takes, in milliseconds of real time.
-template <typename F> double ElapsedMs(F&& fn) {
-    const auto start = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
 
 inline void WriteBytes(const QString& path, const wavebuilder::Bytes& bytes) {
     QFile f(path);

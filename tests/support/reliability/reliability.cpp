@@ -1,6 +1,7 @@
 #include "reliability.h"
 
 #include "settlement.h"
+#include "tablefixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,22 +25,6 @@ std::string Geometry(const QWidget* widget) {
 }
 
 } // namespace
-
-std::string VisibleControls(const TForm1& form) {
-    std::string names;
-    const auto add = [&names](const QWidget* w) {
-        if (!w->isVisible())
-            return;
-        if (!names.empty())
-            names += ' ';
-        names += w->objectName().toStdString();
-    };
-    add(form.Edit1);
-    add(form.Label8);
-    for (const TButton* button : form.Buttons())
-        add(button);
-    return names;
-}
 
 TableSnapshot Snapshot(const TForm1& form, const TestClock& clock) {
     TableSnapshot snap;

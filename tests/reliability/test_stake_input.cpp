@@ -3,7 +3,7 @@
 // the error box with the conversion message; a refusal changes nothing at all, and the
 // table takes the next stake at once. A megabyte in the field (the keypad and typing have
 // no bound) is refused with an elided message and the conversion gives up after a few
-// digits. (A paste longer than kMaxPasteLength never reaches the field: paste_test.cpp.)
+// digits. (A paste longer than kMaxPasteLength never reaches the field: test_paste.cpp.)
 
 #include "errorbox.h"
 #include "errorboxcatcher.h"

@@ -17,6 +17,22 @@ DealWanted Cards(std::vector<int> dealer, std::vector<int> player) {
     };
 }
 
+std::string VisibleControls(const TForm1& form) {
+    std::string names;
+    const auto add = [&names](const QWidget* w) {
+        if (!w->isVisible())
+            return;
+        if (!names.empty())
+            names += ' ';
+        names += w->objectName().toStdString();
+    };
+    add(form.Edit1);
+    add(form.Label8);
+    for (const TButton* button : form.Buttons())
+        add(button);
+    return names;
+}
+
 std::uint32_t FindDeal(TestClock& clock, const DealWanted& wanted, std::uint32_t from) {
     constexpr std::uint32_t kDay = 86'400'000;
     TGameState scratch;
@@ -134,19 +150,7 @@ void TableTest::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 }
 
 std::string TableTest::Visible() const {
-    std::string names;
-    const auto add = [&names](const QWidget* w) {
-        if (!w->isVisible())
-            return;
-        if (!names.empty())
-            names += ' ';
-        names += w->objectName().toStdString();
-    };
-    add(form->Edit1);
-    add(form->Label8);
-    for (const TButton* button : form->Buttons())
-        add(button);
-    return names;
+    return VisibleControls(*form);
 }
 
 std::string TableTest::Shown(int slot) const {

@@ -4,11 +4,11 @@
 // oracle of our own for the outcome of a hand, worked out from the dealt cards alone.
 
 #include "bj102.h"
+#include "elapsed.h"
 #include "gamestate.h"
 #include "testclock.h"
 
 #include <QString>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -26,9 +26,6 @@ std::string Differences(const TableSnapshot& before, const TableSnapshot& after)
 // A text for a test's name or message: long texts shortened, control characters and
 // non-ASCII shown as escapes.
 std::string Printable(const QString& text, int keep = 40);
-
-// The names of the visible controls among Edit1, Label8 and Button1 to Button15.
-std::string VisibleControls(const TForm1& form);
 
 // A hand worked out from its cards: the suit letters and rank texts in GameState, the number
 // of player cards in play (CardPos) and the stake. Totals count a face card 10 and an ace 11
@@ -48,14 +45,6 @@ int HardValue(const std::string& rankText);
 // Best total of the cards in slots first..last: aces count 11 while the total stays 21 or less.
 int BestTotal(const TGameState& state, int first, int last);
 HandOutcome WorkOutHand(const TGameState& state, int stake);
-
-// How long fn takes in real time, in milliseconds.
-template <typename F> double ElapsedMs(F&& fn) {
-    const auto start = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
 
 // Resident memory of this process in kB (VmRSS of /proc/self/status), 0 where unknown.
 long ResidentKb();

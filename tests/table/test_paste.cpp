@@ -4,7 +4,7 @@
 //
 // Each route is driven on the real window as the window system delivers it. The middle
 // button pastes the X11 selection, which the offscreen platform does not have: that route
-// runs in the same tests on a private X server (table_paste_x11 in CMakeLists.txt).
+// runs in the same tests on a private X server (test_table_paste_x11 in CMakeLists.txt).
 
 #include "tablefixture.h"
 

@@ -26,6 +26,10 @@ DealWanted Cards(std::vector<int> dealer, std::vector<int> player);
 // The first time of day (from `from` on) whose deal gives what is wanted.
 std::uint32_t FindDeal(TestClock& clock, const DealWanted& wanted, std::uint32_t from = 0);
 
+// The names of the visible controls among Edit1, Label8 and Button1 to Button15, in that
+// order, separated by blanks.
+std::string VisibleControls(const TForm1& form);
+
 // Writes a small bitmap for every picture the table opens: the 52 cards, "no.bmp" and
 // "closed.bmp".
 void WritePictures(const AssetFolder& folder);
@@ -61,8 +65,7 @@ protected:
     // Presses a key where the keyboard focus is (in the active window).
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
-    // The names of the visible controls among Edit1, Label8 and Button1 to Button15, in that
-    // order, separated by blanks.
+    // VisibleControls of the table.
     std::string Visible() const;
     // The picture file the slot shows ("" before any).
     std::string Shown(int slot) const;
