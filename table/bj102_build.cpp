@@ -31,6 +31,8 @@ const QColor kDarkButtonFace(96, 96, 96);
 // 32 x 32 and 16 x 16 images, or else the same sizes drawn as PNG.
 const char* const kIconFile = "icons/blackjack.ico";
 const char* const kIconImages[] = {"icons/blackjack-16.png", "icons/blackjack-32.png"};
+// The same design drawn at the sizes a display of 1.5 or 2 times the density asks for.
+const char* const kDenseIconImages[] = {"icons/blackjack-48.png", "icons/blackjack-64.png"};
 
 QFont TableFont(int pixelHeight, bool bold) {
     return DesignFont(kProportionalGothic, pixelHeight, bold);
@@ -128,6 +130,10 @@ void TForm1::LoadWindowIcon() {
             if (QFileInfo::exists(here.filePath(name)))
                 icon.addFile(here.filePath(name));
     }
+    if (!icon.isNull())
+        for (const char* name : kDenseIconImages)
+            if (QFileInfo::exists(here.filePath(name)))
+                icon.addFile(here.filePath(name));
     if (!icon.isNull())
         setWindowIcon(icon);
 }

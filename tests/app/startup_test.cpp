@@ -37,7 +37,8 @@ protected:
         QFile::remove(TRegIniFile(kRecordRoot).FileName());
         // The window icon lies beside the pictures.
         QDir().mkpath(assets.file("icons"));
-        for (const char* icon : {"icons/blackjack-16.png", "icons/blackjack-32.png"})
+        for (const char* icon : {"icons/blackjack-16.png", "icons/blackjack-32.png",
+                                 "icons/blackjack-48.png", "icons/blackjack-64.png"})
             QFile::copy(QDir(AssetFolder::sourceDir()).filePath(icon), assets.file(icon));
     }
     void TearDown() override { DestroyForms(); }
@@ -108,6 +109,8 @@ TEST_F(StartupTest, NamesTheProgramAndOpensTheTableReadyForAStake) {
     EXPECT_EQ(Form1->SlotImage(1)->FileName().toStdString(), "no.bmp");
     EXPECT_EQ(QApplication::focusWidget(), Form1->Edit1);
     EXPECT_FALSE(Form1->windowIcon().isNull()) << "the icon drawn beside the pictures";
+    // A display of twice the density gets the icon drawn at its size, not enlarged.
+    EXPECT_TRUE(Form1->windowIcon().availableSizes().contains(QSize(64, 64)));
 }
 
 TEST_F(StartupTest, DialogsOpenBesideTheTableWhichStaysUsable) {
