@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-ipafont-gothic
     qt6-qpa-plugins
+    qt6-translations-l10n
 )
 # Only the test command needs these (--test): a display server, an audio server,
 # sanitizers, fuzzing, the style and lint checks (on the tracked files) and the validators

@@ -14,9 +14,11 @@
 #include "testclock.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSettings>
@@ -111,6 +113,30 @@ TEST_F(StartupTest, NamesTheProgramAndOpensTheTableReadyForAStake) {
     EXPECT_FALSE(Form1->windowIcon().isNull()) << "the icon drawn beside the pictures";
     // A display of twice the density gets the icon drawn at its size, not enlarged.
     EXPECT_TRUE(Form1->windowIcon().availableSizes().contains(QSize(64, 64)));
+}
+
+TEST_F(StartupTest, TheStakeFieldsMenuSpeaksJapaneseWhateverTheSystemLanguage) {
+    // The test runs under whatever locale the machine has (often C): the program's texts,
+    // the toolkit's included, are Japanese under every one.
+    Start();
+    Form1->Edit1->setText("25");
+    Form1->Edit1->selectAll();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            Form1->Edit1->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(Form1->Edit1, &event);
+    QMenu* menu = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QMenu*>(widget); shown && shown->isVisible())
+            menu = shown;
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> texts;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            texts.push_back(action->text().section('\t', 0, 0).toStdString());
+    menu->close();
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"元に戻す(&U)", "やり直す(&R)", "切り取り(&T)",
+                                        "コピー(&C)", "貼り付け(&P)", "削除", "すべてを選択"}));
 }
 
 TEST_F(StartupTest, DialogsOpenBesideTheTableWhichStaysUsable) {
