@@ -106,6 +106,10 @@ TForm1::TForm1(Scheduler& scheduler, QWidget* parent) : QMainWindow(parent) {
     // Exactly the client area under the menu bar, and no resizing.
     Client->setFixedSize(kClientWidth, kClientHeight);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The size settles now, before the window exists: a resize after it has been created
+    // would hand the window system a client position, and the window manager would put
+    // the client area, not the frame, at the design's position.
+    layout()->activate();
     move(44, 62);
 
     // The first activation of the window puts the focus in the stake field.
