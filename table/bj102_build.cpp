@@ -2,6 +2,7 @@
 // for screen readers, and the wiring that brings Qt's events to the handlers in bj102.cpp.
 
 #include "bj102.h"
+#include "colours.h"
 #include "errorbox.h"
 #include "fonts.h"
 #include "gamestate.h"
@@ -24,8 +25,9 @@ namespace {
 
 const QColor kMessageYellow(255, 255, 0);
 // The face of the buttons with white captions: the style's light grey would swallow the
-// white text.
-const QColor kDarkButtonFace(96, 96, 96);
+// white text. Dark enough that the white stays legible (above 4.5:1) on the face as the
+// style draws it, a gradient lighter than this colour.
+const QColor kDarkButtonFace(80, 80, 80);
 
 // The window icon lies in icons/ beside the pictures: the 16-colour icon file with its
 // 32 x 32 and 16 x 16 images, or else the same sizes drawn as PNG.
@@ -38,10 +40,12 @@ QFont TableFont(int pixelHeight, bool bold) {
     return DesignFont(kProportionalGothic, pixelHeight, bold);
 }
 
+// A label's text colour, in every state: the label is transparent over the table's green.
 void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Active, role, color);
     palette.setColor(QPalette::Inactive, role, color);
+    palette.setColor(QPalette::Disabled, role, color);
     widget->setPalette(palette);
 }
 
@@ -191,9 +195,8 @@ TButton* TForm1::CreateButton(const char* name, int left, int top, int width, in
     auto* button = new TButton(Client);
     button->setObjectName(name);
     button->setFont(TableFont(pixelHeight, true));
-    SetColor(button, QPalette::ButtonText, whiteText ? Qt::white : Qt::black);
-    if (whiteText)
-        SetColor(button, QPalette::Button, kDarkButtonFace);
+    UseDesignColours(button, whiteText ? Qt::white : Qt::black,
+                     whiteText ? kDarkButtonFace : kDesignFace);
     button->setGeometry(left, top, width, height);
     button->SetCaption(QString::fromUtf8(caption));
     button->installEventFilter(this);
@@ -254,7 +257,7 @@ void TForm1::CreateControls() {
     Edit1->setObjectName("Edit1");
     Edit1->setGeometry(240, 224, 57, 21);
     Edit1->setMaxLength(std::numeric_limits<int>::max());
-    SetColor(Edit1, QPalette::Text, Qt::black);
+    UseDesignColours(Edit1, Qt::black);
     Edit1->installEventFilter(this);
 
     Button1 = CreateButton("Button1", 432, 224, 89, 24, "BET(&B)", true, 13);
