@@ -6,6 +6,7 @@
 #include "errorbox.h"
 #include "fonts.h"
 #include "regini.h"
+#include "translation.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -18,6 +19,7 @@ StartedForms StartBlackJack(Scheduler& scheduler) {
     // desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.BlackJack"));
     MapJapaneseFonts();
+    LoadToolkitTranslation();
 
     // The table closing ends the program, whatever dialogs are still open.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -223,15 +223,19 @@ std::string rankText(int rank) {
 
 // --- Painting helpers ------------------------------------------------------------------
 
-QImage tableImage() {
-    QImage image(kCardWidth, kCardHeight, QImage::Format_RGB32);
+QImage tableImage(int scale) {
+    QImage image(kCardWidth * scale, kCardHeight * scale, QImage::Format_RGB32);
     image.fill(kTableGreen);
     return image;
 }
 
-void beginPainting(QPainter& p) {
+// Every shape is given in the 55 x 79 design's coordinates; a denser picture is the same
+// drawing under a larger scale, so its edges fall on its own pixels.
+void beginPainting(QPainter& p, int scale) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
+    if (scale != 1)
+        p.scale(scale, scale);
 }
 
 // The white card with its rounded corners and thin border.
@@ -574,10 +578,10 @@ QPainterPath RankPath(int rank, QPointF topLeft, double height, double weight) {
     return result.simplified();
 }
 
-QImage CardFace(Suit suit, int rank) {
-    QImage image = tableImage();
+QImage CardFace(Suit suit, int rank, int scale) {
+    QImage image = tableImage(scale);
     QPainter p(&image);
-    beginPainting(p);
+    beginPainting(p, scale);
     paintBlank(p);
     if (rank == 1)
         paintAce(p, suit);
@@ -589,10 +593,10 @@ QImage CardFace(Suit suit, int rank) {
     return image;
 }
 
-QImage CardBack() {
-    QImage image = tableImage();
+QImage CardBack(int scale) {
+    QImage image = tableImage(scale);
     QPainter p(&image);
-    beginPainting(p);
+    beginPainting(p, scale);
     paintBlank(p);
 
     const QRectF field(3.5, 3.5, kCardWidth - 7, kCardHeight - 7);
@@ -630,10 +634,10 @@ QImage CardBack() {
     return image;
 }
 
-QImage EmptyPlace() {
-    QImage image = tableImage();
+QImage EmptyPlace(int scale) {
+    QImage image = tableImage(scale);
     QPainter p(&image);
-    beginPainting(p);
+    beginPainting(p, scale);
     p.setPen(QPen(QColor(150, 206, 150), 1.0));
     p.setBrush(QColor(0, 104, 0));
     p.drawRoundedRect(QRectF(1.5, 1.5, kCardWidth - 3, kCardHeight - 3), kCornerRadius,

@@ -27,7 +27,9 @@ QPainterPath SuitPath(Suit suit, const QRectF& box);
 // at `topLeft`, `height` pixels tall, drawn with strokes of `weight` pixels.
 QPainterPath RankPath(int rank, QPointF topLeft, double height, double weight);
 
-// One picture, 55 x 79, opaque: a face (rank 1 to 13), the back, or the empty place.
-QImage CardFace(Suit suit, int rank);
-QImage CardBack();
-QImage EmptyPlace();
+// One picture, 55 x 79, opaque: a face (rank 1 to 13), the back, or the empty place. At a
+// scale of 2 or 3 the same design is drawn at that many pixels per design pixel, for
+// high-density displays.
+QImage CardFace(Suit suit, int rank, int scale = 1);
+QImage CardBack(int scale = 1);
+QImage EmptyPlace(int scale = 1);

@@ -20,11 +20,20 @@
 
 namespace {
 
-QString cardName(Suit suit, int rank) {
-    return QStringLiteral("%1%2.bmp")
-        .arg(QChar(kSuitLetters[int(suit)]))
-        .arg(rank, 2, 10, QChar('0'));
+// The picture's file name at a scale: "A01.bmp", and "A01@2x.bmp" for its high-density
+// variant, as Qt names them.
+QString pictureName(const QString& base, int scale) {
+    return scale == 1 ? base + QStringLiteral(".bmp")
+                      : QStringLiteral("%1@%2x.bmp").arg(base).arg(scale);
 }
+
+QString cardName(Suit suit, int rank, int scale) {
+    return pictureName(
+        QStringLiteral("%1%2").arg(QChar(kSuitLetters[int(suit)])).arg(rank, 2, 10, QChar('0')),
+        scale);
+}
+
+constexpr int kPictureScales[] = {1, 2, 3};
 
 constexpr Suit kSuits[] = {Suit::Spades, Suit::Hearts, Suit::Diamonds, Suit::Clubs};
 constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
@@ -34,11 +43,16 @@ void writeAll(const QString& folder) {
     if (!dir.mkpath(QStringLiteral("icons")))
         throw std::runtime_error("cannot create " + folder.toStdString());
 
-    for (Suit suit : kSuits)
-        for (int rank = 1; rank <= 13; ++rank)
-            WriteFileBytes(dir.filePath(cardName(suit, rank)), EncodeBmp24(CardFace(suit, rank)));
-    WriteFileBytes(dir.filePath(QStringLiteral("closed.bmp")), EncodeBmp24(CardBack()));
-    WriteFileBytes(dir.filePath(QStringLiteral("no.bmp")), EncodeBmp24(EmptyPlace()));
+    for (int scale : kPictureScales) {
+        for (Suit suit : kSuits)
+            for (int rank = 1; rank <= 13; ++rank)
+                WriteFileBytes(dir.filePath(cardName(suit, rank, scale)),
+                               EncodeBmp24(CardFace(suit, rank, scale)));
+        WriteFileBytes(dir.filePath(pictureName(QStringLiteral("closed"), scale)),
+                       EncodeBmp24(CardBack(scale)));
+        WriteFileBytes(dir.filePath(pictureName(QStringLiteral("no"), scale)),
+                       EncodeBmp24(EmptyPlace(scale)));
+    }
 
     WriteFileBytes(dir.filePath(QStringLiteral("hit.wav")),
                    EncodeWave16(SynthesiseHit(), kSampleRate));

@@ -1,5 +1,6 @@
 #include "bj102h.h"
 
+#include "colours.h"
 #include "fonts.h"
 
 #include <QFile>
@@ -34,9 +35,10 @@ TForm3::TForm3(QWidget* parent)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(8, 12, 417, 197);
-    QPalette palette = Memo1->palette();
-    palette.setColor(QPalette::Text, Qt::black);
-    Memo1->setPalette(palette);
+    // Black text on white, and the design's face around the memo, whatever the theme; the
+    // memo's scroll bar keeps the system's look.
+    FixTextColours(this, QPalette::WindowText, Qt::black, QPalette::Window, kDesignFace);
+    FixTextColours(Memo1, QPalette::Text, Qt::black, QPalette::Base, kDesignField);
     // The text is wrapped by hand so that the columns hold in the fixed-pitch face.
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

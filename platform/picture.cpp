@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -262,21 +265,71 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(false);
 }
 
+QString DensePictureName(const QString& fileName, int scale) {
+    const QFileInfo info(fileName);
+    const QString dense = QStringLiteral("%1@%2x").arg(info.completeBaseName()).arg(scale);
+    const QString name = info.suffix().isEmpty() ? dense : dense + '.' + info.suffix();
+    const qsizetype slash = fileName.lastIndexOf('/');
+    return slash < 0 ? name : fileName.left(slash + 1) + name;
+}
+
 void TImage::LoadFromFile(const QString& fileName) {
     QImage picture = LoadPicture(fileName); // throws before anything has changed
     picture_ = std::move(picture);
     fileName_ = fileName;
+    dense_ = QImage();
+    denseRatio_ = 1;
     emit pictureChanged();
     // Painted now, not at the next turn of the event loop: the game plays the card's sound
     // synchronously right after showing it, and the card must be seen as the sound starts.
     repaint();
 }
 
+const QImage& TImage::Shown(qreal ratio) {
+    if (ratio <= 1 || picture_.isNull())
+        return picture_;
+    if (ratio == denseRatio_)
+        return dense_.isNull() ? picture_ : dense_;
+    denseRatio_ = ratio;
+    dense_ = QImage();
+    // The least dense drawing that still has at least the display's pixels; failing that,
+    // a denser one, and last a less dense one.
+    const int fit = std::min(3, int(std::ceil(ratio - 1e-9)));
+    std::vector<int> scales;
+    for (int scale = fit; scale <= 3; ++scale)
+        scales.push_back(scale);
+    for (int scale = fit - 1; scale >= 2; --scale)
+        scales.push_back(scale);
+    for (int scale : scales) {
+        if (!dense_.isNull())
+            break;
+        try {
+            QImage dense = LoadPicture(DensePictureName(fileName_, scale));
+            if (dense.size() == picture_.size() * scale)
+                dense_ = std::move(dense);
+        } catch (const Exception&) {
+            // The picture itself is drawn instead.
+        }
+    }
+    if (dense_.isNull())
+        return picture_;
+    const QSize pixels(qRound(picture_.width() * ratio), qRound(picture_.height() * ratio));
+    if (dense_.size() != pixels)
+        dense_ = dense_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Drawn pixel for pixel on the device: no further scaling as it is painted.
+    dense_.setDevicePixelRatio(ratio);
+    return dense_;
+}
+
 void TImage::paintEvent(QPaintEvent*) {
     if (picture_.isNull())
         return;
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), picture_);
+    // The density of the pixels painted on (the window's backing store, or an image the
+    // control is rendered into), not the widget's screen.
+    const QPaintDevice* device = painter.paintEngine()->paintDevice();
+    const QImage& shown = Shown(device ? device->devicePixelRatioF() : devicePixelRatioF());
+    painter.drawImage(QPoint(0, 0), shown);
 }
 
 void ShowCard(TImage& image, const std::string& fileName) {

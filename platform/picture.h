@@ -19,7 +19,11 @@
 QImage LoadPicture(const QString& fileName);
 
 // An image area that draws its picture at natural size from the top-left corner, clipped,
-// over the parent's background.
+// over the parent's background. On a display of more than one pixel per logical pixel, a
+// denser drawing of the same picture lying beside its file ("A01@2x.bmp", "A01@3x.bmp", of
+// exactly 2 or 3 times its size) is drawn in its place at the same logical size: the one
+// that needs least shrinking, smoothly scaled to the display's pixels when their ratio
+// falls between. A missing or unreadable denser drawing leaves the picture itself.
 class TImage : public QWidget {
     Q_OBJECT
 public:
@@ -38,9 +42,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The picture to draw at the given device pixel ratio, already at the device's pixels.
+    const QImage& Shown(qreal ratio);
+
     QImage picture_;
     QString fileName_;
+    QImage dense_;
+    qreal denseRatio_ = 1;
 };
+
+// The high-density variant of a picture file's name: "A01.bmp" at 2 is "A01@2x.bmp".
+QString DensePictureName(const QString& fileName, int scale);
 
 // Shows the picture file in the image (the game's card operation).
 void ShowCard(TImage& image, const std::string& fileName);

@@ -1,6 +1,7 @@
 #include "bj102d.h"
 
 #include "bestrecord.h"
+#include "colours.h"
 #include "datetime.h"
 #include "errorbox.h"
 #include "fonts.h"
@@ -184,6 +185,8 @@ TForm2::TForm2(QWidget* parent)
     setFont(DesignFont(kProportionalGothic, 12, false));
     setFixedSize(223, 124);
     move(196, 150);
+    // The design's face and black text whatever the theme; the labels inherit them.
+    UseDesignColours(this, Qt::black);
     // A dialog left open does not keep the program running once the table has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
 

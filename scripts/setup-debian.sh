@@ -10,10 +10,12 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-ipafont-gothic
     qt6-qpa-plugins
+    qt6-translations-l10n
 )
 # Only the test command needs these (--test): a display server, an audio server,
-# sanitizers, fuzzing, the style and lint checks (on the tracked files) and the validators
-# of the desktop files.
+# sanitizers, fuzzing, the style and lint checks (on the tracked files), the validators
+# of the desktop files, and a window manager with the tools that read where it put the
+# table.
 # The Windows build (--windows, scripts/windows.sh) needs the MinGW-w64 cross compiler
 # with posix threads, the tools that build Qt for Windows from Debian's source package
 # when no ready one is found, and for the smoke test of its zip Wine, a display and an
@@ -25,6 +27,7 @@ for option in "$@"; do
             xvfb xauth pulseaudio pulseaudio-utils clang libclang-rt-14-dev
             clang-format clang-tidy git
             desktop-file-utils appstream sox dpkg-dev file
+            openbox xdotool x11-utils
         )
         ;;
     --windows)

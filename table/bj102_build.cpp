@@ -2,6 +2,7 @@
 // for screen readers, and the wiring that brings Qt's events to the handlers in bj102.cpp.
 
 #include "bj102.h"
+#include "colours.h"
 #include "errorbox.h"
 #include "fonts.h"
 #include "gamestate.h"
@@ -24,22 +25,27 @@ namespace {
 
 const QColor kMessageYellow(255, 255, 0);
 // The face of the buttons with white captions: the style's light grey would swallow the
-// white text.
-const QColor kDarkButtonFace(96, 96, 96);
+// white text. Dark enough that the white stays legible (above 4.5:1) on the face as the
+// style draws it, a gradient lighter than this colour.
+const QColor kDarkButtonFace(80, 80, 80);
 
 // The window icon lies in icons/ beside the pictures: the 16-colour icon file with its
 // 32 x 32 and 16 x 16 images, or else the same sizes drawn as PNG.
 const char* const kIconFile = "icons/blackjack.ico";
 const char* const kIconImages[] = {"icons/blackjack-16.png", "icons/blackjack-32.png"};
+// The same design drawn at the sizes a display of 1.5 or 2 times the density asks for.
+const char* const kDenseIconImages[] = {"icons/blackjack-48.png", "icons/blackjack-64.png"};
 
 QFont TableFont(int pixelHeight, bool bold) {
     return DesignFont(kProportionalGothic, pixelHeight, bold);
 }
 
+// A label's text colour, in every state: the label is transparent over the table's green.
 void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Active, role, color);
     palette.setColor(QPalette::Inactive, role, color);
+    palette.setColor(QPalette::Disabled, role, color);
     widget->setPalette(palette);
 }
 
@@ -104,6 +110,10 @@ TForm1::TForm1(Scheduler& scheduler, QWidget* parent) : QMainWindow(parent) {
     // Exactly the client area under the menu bar, and no resizing.
     Client->setFixedSize(kClientWidth, kClientHeight);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The size settles now, before the window exists: a resize after it has been created
+    // would hand the window system a client position, and the window manager would put
+    // the client area, not the frame, at the design's position.
+    layout()->activate();
     move(44, 62);
 
     // The first activation of the window puts the focus in the stake field.
@@ -128,6 +138,10 @@ void TForm1::LoadWindowIcon() {
             if (QFileInfo::exists(here.filePath(name)))
                 icon.addFile(here.filePath(name));
     }
+    if (!icon.isNull())
+        for (const char* name : kDenseIconImages)
+            if (QFileInfo::exists(here.filePath(name)))
+                icon.addFile(here.filePath(name));
     if (!icon.isNull())
         setWindowIcon(icon);
 }
@@ -181,9 +195,8 @@ TButton* TForm1::CreateButton(const char* name, int left, int top, int width, in
     auto* button = new TButton(Client);
     button->setObjectName(name);
     button->setFont(TableFont(pixelHeight, true));
-    SetColor(button, QPalette::ButtonText, whiteText ? Qt::white : Qt::black);
-    if (whiteText)
-        SetColor(button, QPalette::Button, kDarkButtonFace);
+    UseDesignColours(button, whiteText ? Qt::white : Qt::black,
+                     whiteText ? kDarkButtonFace : kDesignFace);
     button->setGeometry(left, top, width, height);
     button->SetCaption(QString::fromUtf8(caption));
     button->installEventFilter(this);
@@ -244,7 +257,7 @@ void TForm1::CreateControls() {
     Edit1->setObjectName("Edit1");
     Edit1->setGeometry(240, 224, 57, 21);
     Edit1->setMaxLength(std::numeric_limits<int>::max());
-    SetColor(Edit1, QPalette::Text, Qt::black);
+    UseDesignColours(Edit1, Qt::black);
     Edit1->installEventFilter(this);
 
     Button1 = CreateButton("Button1", 432, 224, 89, 24, "BET(&B)", true, 13);

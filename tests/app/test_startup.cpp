@@ -14,9 +14,11 @@
 #include "testclock.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSettings>
@@ -37,7 +39,8 @@ protected:
         QFile::remove(TRegIniFile(kRecordRoot).FileName());
         // The window icon lies beside the pictures.
         QDir().mkpath(assets.file("icons"));
-        for (const char* icon : {"icons/blackjack-16.png", "icons/blackjack-32.png"})
+        for (const char* icon : {"icons/blackjack-16.png", "icons/blackjack-32.png",
+                                 "icons/blackjack-48.png", "icons/blackjack-64.png"})
             QFile::copy(QDir(AssetFolder::sourceDir()).filePath(icon), assets.file(icon));
     }
     void TearDown() override { DestroyForms(); }
@@ -108,6 +111,32 @@ TEST_F(StartupTest, NamesTheProgramAndOpensTheTableReadyForAStake) {
     EXPECT_EQ(Form1->SlotImage(1)->FileName().toStdString(), "no.bmp");
     EXPECT_EQ(QApplication::focusWidget(), Form1->Edit1);
     EXPECT_FALSE(Form1->windowIcon().isNull()) << "the icon drawn beside the pictures";
+    // A display of twice the density gets the icon drawn at its size, not enlarged.
+    EXPECT_TRUE(Form1->windowIcon().availableSizes().contains(QSize(64, 64)));
+}
+
+TEST_F(StartupTest, TheStakeFieldsMenuSpeaksJapaneseWhateverTheSystemLanguage) {
+    // The test runs under whatever locale the machine has (often C): the program's texts,
+    // the toolkit's included, are Japanese under every one.
+    Start();
+    Form1->Edit1->setText("25");
+    Form1->Edit1->selectAll();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            Form1->Edit1->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(Form1->Edit1, &event);
+    QMenu* menu = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QMenu*>(widget); shown && shown->isVisible())
+            menu = shown;
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> texts;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            texts.push_back(action->text().section('\t', 0, 0).toStdString());
+    menu->close();
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"元に戻す(&U)", "やり直す(&R)", "切り取り(&T)",
+                                        "コピー(&C)", "貼り付け(&P)", "削除", "すべてを選択"}));
 }
 
 TEST_F(StartupTest, DialogsOpenBesideTheTableWhichStaysUsable) {

@@ -144,6 +144,51 @@ TEST(CardPictures, AreWindowsBitmapsOfCardSizeWithA40ByteHeader) {
     }
 }
 
+TEST(CardPictures, DenseVariantsAreTheSameDesignDrawnAtTwiceAndThriceTheSize) {
+    for (const std::string& name : allPictureNames()) {
+        const Bitmap plain(assetDir() / name);
+        for (int scale : {2, 3}) {
+            const std::string dense =
+                name.substr(0, name.size() - 4) + "@" + std::to_string(scale) + "x.bmp";
+            SCOPED_TRACE(dense);
+            const Bitmap bmp(assetDir() / dense);
+            ASSERT_EQ(bmp.width, 55 * scale);
+            ASSERT_EQ(bmp.height, 79 * scale) << "positive for bottom-up rows";
+            // Averaged back down to the plain picture's pixels, it differs from it only
+            // where an edge falls inside a pixel.
+            long difference = 0;
+            long sharpPixels = 0;
+            for (int y = 0; y < 79; ++y) {
+                for (int x = 0; x < 55; ++x) {
+                    int r = 0, g = 0, b = 0;
+                    bool uniform = true;
+                    const Rgb first = bmp.at(x * scale, y * scale);
+                    for (int dy = 0; dy < scale; ++dy)
+                        for (int dx = 0; dx < scale; ++dx) {
+                            const Rgb c = bmp.at(x * scale + dx, y * scale + dy);
+                            r += c.r;
+                            g += c.g;
+                            b += c.b;
+                            uniform = uniform && c == first;
+                        }
+                    const int n = scale * scale;
+                    const Rgb p = plain.at(x, y);
+                    difference +=
+                        std::abs(r / n - p.r) + std::abs(g / n - p.g) + std::abs(b / n - p.b);
+                    sharpPixels += uniform ? 0 : 1;
+                }
+            }
+            // The back's lattice is finer than the plain picture's pixels, which blur it.
+            const double tolerance = name == "closed.bmp" ? 20.0 : 3.0;
+            EXPECT_LT(double(difference) / (55 * 79 * 3), tolerance)
+                << "mean difference per channel";
+            // Drawn at its own resolution, not the plain picture's pixels repeated: many
+            // blocks hold an edge inside them.
+            EXPECT_GT(sharpPixels, 40);
+        }
+    }
+}
+
 TEST(CardPictures, CornersShowTheTableGreenAndEdgesTheBorder) {
     for (const std::string& name : allPictureNames()) {
         SCOPED_TRACE(name);

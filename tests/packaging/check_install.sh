@@ -30,12 +30,19 @@ for f in bin/blackjack libexec/blackjack/blackjack; do
     [ -f "$root/$f" ] && [ -x "$root/$f" ] || fail "$f is not an installed program"
 done
 data=$root/share/blackjack
+faces=
 for suit in A B C D; do
     for rank in 01 02 03 04 05 06 07 08 09 10 11 12 13; do
-        [ -s "$data/$suit$rank.bmp" ] || fail "card picture $suit$rank.bmp is not installed"
+        faces="$faces $suit$rank"
     done
 done
-for f in no.bmp closed.bmp hit.wav win.wav lose.wav icons/blackjack-16.png icons/blackjack-32.png; do
+for density in "" @2x @3x; do
+    for name in no closed $faces; do
+        [ -s "$data/$name$density.bmp" ] || fail "picture $name$density.bmp is not installed"
+    done
+done
+for f in hit.wav win.wav lose.wav icons/blackjack-16.png icons/blackjack-32.png \
+    icons/blackjack-48.png icons/blackjack-64.png; do
     [ -s "$data/$f" ] || fail "$f is not installed"
 done
 

@@ -406,10 +406,16 @@ TEST_F(LoadPictureTest, RefusesWhatIsNotABitmapOfTheAcceptedKind) {
 
 TEST_F(LoadPictureTest, GeneratedCardPicturesLoad) {
     AssetFolder assets; // the pictures the build made
-    const QStringList names = QDir(assets.path()).entryList({"*.bmp"}, QDir::Files);
-    ASSERT_EQ(names.size(), 54); // 52 faces, the back and the empty place
-    for (const QString& name : names)
-        EXPECT_EQ(LoadPicture(name).size(), QSize(55, 79)) << name.toStdString();
+    // 52 faces, the back and the empty place, each also drawn for denser displays.
+    for (const auto& [pattern, scale] :
+         {std::pair{"???.bmp", 1}, std::pair{"*@2x.bmp", 2}, std::pair{"*@3x.bmp", 3}}) {
+        const QStringList names = QDir(assets.path()).entryList({pattern}, QDir::Files);
+        EXPECT_EQ(names.size() + (scale == 1 ? 2 : 0), 54) << pattern;
+        for (const QString& name : names)
+            EXPECT_EQ(LoadPicture(name).size(), QSize(55, 79) * scale) << name.toStdString();
+    }
+    EXPECT_EQ(LoadPicture("no.bmp").size(), QSize(55, 79));
+    EXPECT_EQ(LoadPicture("closed.bmp").size(), QSize(55, 79));
 }
 
 // ---------------------------------------------------------------------------------------

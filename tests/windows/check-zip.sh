@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Windows package without running it: that the folder in the zip holds all the
 # program needs to start on its own, and that the program file is what it should be.
-#   - the program, its 54 pictures, 3 sounds and window icons, our licence, the notes and
-#     texts of the bundled libraries' licences;
+#   - the program, its 54 pictures at three densities, 3 sounds, window icons and Qt's
+#     Japanese texts, our licence, the notes and texts of the bundled libraries' licences;
 #   - Qt's libraries and platform plugin, the compiler's run-time libraries, and no library
 #     that a program file in the zip loads missing from it, unless Windows has it;
 #   - blackjack.exe is a window program (no console), carries the icon the build drew and
@@ -35,13 +35,13 @@ cd "$top"
 
 expected=(blackjack.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll
     libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll
-    no.bmp closed.bmp hit.wav win.wav lose.wav icons/blackjack-16.png icons/blackjack-32.png
+    hit.wav win.wav lose.wav icons/blackjack-{16,32,48,64}.png translations/qtbase_ja.qm
     LICENSE.txt README-licenses.txt licenses/GPL-2.txt licenses/GPL-3.txt
     licenses/LGPL-3.txt licenses/qt6-base-copyright.txt licenses/gcc-mingw-w64-copyright.txt
     licenses/mingw-w64-copyright.txt)
-for suit in A B C D; do
-    for rank in 01 02 03 04 05 06 07 08 09 10 11 12 13; do
-        expected+=("$suit$rank.bmp")
+for density in "" @2x @3x; do
+    for name in no closed {A,B,C,D}{01,02,03,04,05,06,07,08,09,10,11,12,13}; do
+        expected+=("$name$density.bmp")
     done
 done
 missing=()
