@@ -8,6 +8,7 @@
 #include "bj102h.h"
 #include "errorbox.h"
 #include "errorboxcatcher.h"
+#include "fontfiles.h"
 #include "gamestate.h"
 #include "regini.h"
 #include "startup.h"
@@ -108,6 +109,21 @@ TEST_F(StartupTest, NamesTheProgramAndOpensTheTableReadyForAStake) {
     EXPECT_EQ(Form1->SlotImage(1)->FileName().toStdString(), "no.bmp");
     EXPECT_EQ(QApplication::focusWidget(), Form1->Edit1);
     EXPECT_FALSE(Form1->windowIcon().isNull()) << "the icon drawn beside the pictures";
+}
+
+// Up to the first frame, the table, its stake field and the hidden dialogs use the one face
+// the design face was resolved to: a control left with the platform's default font would load
+// a second face, and a design name asked for as such would search all fonts for one.
+TEST_F(StartupTest, TheFirstFrameLoadsOneFace) {
+    if (!QFile::exists(QStringLiteral("/proc/self/maps")))
+        GTEST_SKIP() << "no memory map to read the loaded fonts from";
+    const QStringList before = MappedFontFiles();
+    Start();
+    (void)Form1->grab(); // every control painted
+    QStringList loaded = MappedFontFiles();
+    for (const QString& file : before)
+        loaded.removeAll(file);
+    EXPECT_LE(loaded.size(), 1) << loaded.join(", ").toStdString();
 }
 
 TEST_F(StartupTest, DialogsOpenBesideTheTableWhichStaysUsable) {
