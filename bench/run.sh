@@ -193,8 +193,6 @@ per_round "$scratch/text_ms" "$scratch/bare_ms" >"$scratch/ratio_text_bare"
     echo "# per-round ratios: game/bare, game/text, text/bare"
     paste "$scratch/ratio_bare" "$scratch/ratio_text" "$scratch/ratio_text_bare"
 } >>"$raw"
-ratio_bare=$(median <"$scratch/ratio_bare")
-ratio_text=$(median <"$scratch/ratio_text")
 ratio_text_bare=$(median <"$scratch/ratio_text_bare")
 game_ms=$(median <"$scratch/game_ms")
 bare_ms=$(median <"$scratch/bare_ms")
@@ -298,22 +296,23 @@ mb() { awk -v a="$1" 'BEGIN {printf "%.1f", a / 1024}'; }
     echo
     row() { printf '%-44s %18s %18s %6s  %-12s %s\n' "$@"; }
     row figure game baseline ratio target result
-    # Start-up ratios are the median of the ratios within each round, not the ratio of the
-    # medians.
-    row "start-up to first frame, median ms" "$(fmt "$game_ms")" "$(fmt "$bare_ms")" \
-        "$(printf %.2f "$ratio_bare")" "<= 1.25 x" "$(verdict "$ratio_bare" 1.25)"
-    row "  min / median / max, ms" "$(spread3 %.1f <"$scratch/game_ms")" \
-        "$(spread3 %.1f <"$scratch/bare_ms")" "" "" ""
-    row "  ratio within a round, min / median / max" \
-        "$(spread3 %.2f <"$scratch/ratio_bare")" "" "" "" ""
+    # The start-up against one baseline: the median of the ratios within each round (not the
+    # ratio of the medians), then the spread of the times and of those ratios.
+    startup_rows() { # title baseline-ms-file ratio-file target
+        local base ratio_median
+        base=$(median <"$2")
+        ratio_median=$(median <"$3")
+        row "$1" "$(fmt "$game_ms")" "$(fmt "$base")" "$(printf %.2f "$ratio_median")" \
+            "<= $4 x" "$(verdict "$ratio_median" "$4")"
+        row "  min / median / max, ms" "$(spread3 %.1f <"$scratch/game_ms")" \
+            "$(spread3 %.1f <"$2")" "" "" ""
+        row "  ratio within a round, min / median / max" "$(spread3 %.2f <"$3")" "" "" "" ""
+    }
+    startup_rows "start-up to first frame, median ms" "$scratch/bare_ms" "$scratch/ratio_bare" 1.25
     row "  of which exec to main, median ms" "$(fmt "$(median <"$scratch/game_main")")" \
         "$(fmt "$(median <"$scratch/bare_main")")" "" "" ""
-    row "start-up against the bare window with text" "$(fmt "$game_ms")" "$(fmt "$text_ms")" \
-        "$(printf %.2f "$ratio_text")" "<= 1.15 x" "$(verdict "$ratio_text" 1.15)"
-    row "  min / median / max, ms" "$(spread3 %.1f <"$scratch/game_ms")" \
-        "$(spread3 %.1f <"$scratch/text_ms")" "" "" ""
-    row "  ratio within a round, min / median / max" \
-        "$(spread3 %.2f <"$scratch/ratio_text")" "" "" "" ""
+    startup_rows "start-up against the bare window with text" "$scratch/text_ms" \
+        "$scratch/ratio_text" 1.15
     row "  the text's own cost: with text / bare" "$(fmt "$text_ms")" "$(fmt "$bare_ms")" \
         "$(printf %.2f "$ratio_text_bare")" "" ""
     row "peak RSS at the first frame, median MB" "$(mb "$game_kb")" "$(mb "$bare_kb")" \
