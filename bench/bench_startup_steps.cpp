@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
     MapJapaneseFonts();
     bench::Print("step_fonts_mapped_ms", bench::MsSinceLaunch());
     QApplication::setQuitOnLastWindowClosed(false);
-    // The first text measured in the design font: fontconfig and Qt's font database are
-    // set up here (otherwise inside the table's creation).
+    // The first text measured in the design font (fontconfig and Qt's font database were
+    // set up by the mapping, which looks the installed faces up).
     QFontMetrics(DesignFont(kProportionalGothic, 13, true)).horizontalAdvance("DEALER");
     bench::Print("step_first_font_ms", bench::MsSinceLaunch());
 

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Measures the game against a bare Qt window on this machine, in one run:
-#   1. start-up: process start to the first painted frame (median of RUNS runs each)
+#   1. start-up: process start to the first painted frame, against two baselines run in
+#      the same rounds (the bare window, and the bare window showing Japanese text in the
+#      game's face): RUNS rounds, min / median / max of each, and the ratios taken within
+#      each round (the machine's load shifts a whole round, and cancels out of its ratio)
 #   2. memory: peak resident set after start-up, and over 1000 hands
 #   3. idle cost: CPU time of 10 s idling at the betting, deciding and result phases
 #   4. card schedule: when each card of the deal and of the dealer's reveal shows, against
@@ -119,6 +122,15 @@ get() { sed -n "s/^$1=//p" "$2" | tail -n1; }
 median() { sort -g | awk '{a[NR]=$1} END {if (NR == 0) print "nan"; else if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b == 0) print "inf"; else printf "%.2f", a / b}'; }
 fmt() { awk -v a="$1" 'BEGIN {printf "%.1f", a}'; }
+# min / median / max of the numbers on standard input, with the given printf format.
+spread3() {
+    sort -g | awk -v f="$1" '{a[NR]=$1} END {
+        if (NR == 0) { print "nan"; exit }
+        m = NR % 2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2
+        printf f " / " f " / " f, a[1], m, a[NR]}'
+}
+# The ratio of two files' numbers line by line: one figure of each round over its baseline.
+per_round() { paste "$1" "$2" | awk '{if ($2 > 0) printf "%.3f\n", $1 / $2}'; }
 le() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a <= b)}'; }
 verdict() { if le "$1" "$2"; then echo met; else echo "NOT met"; fi; }
 
@@ -174,6 +186,14 @@ for _ in $(seq 11); do
     run "$scratch/assets-game" startup "$scratch/out" "$bin/bench_startup_steps"
     cat "$scratch/out" >>"$scratch/steps"
 done
+per_round "$scratch/game_ms" "$scratch/bare_ms" >"$scratch/ratio_bare"
+per_round "$scratch/game_ms" "$scratch/text_ms" >"$scratch/ratio_text"
+per_round "$scratch/text_ms" "$scratch/bare_ms" >"$scratch/ratio_text_bare"
+{
+    echo "# per-round ratios: game/bare, game/text, text/bare"
+    paste "$scratch/ratio_bare" "$scratch/ratio_text" "$scratch/ratio_text_bare"
+} >>"$raw"
+ratio_text_bare=$(median <"$scratch/ratio_text_bare")
 game_ms=$(median <"$scratch/game_ms")
 bare_ms=$(median <"$scratch/bare_ms")
 game_kb=$(median <"$scratch/game_kb")
@@ -183,6 +203,10 @@ text_kb=$(median <"$scratch/text_kb")
 echo "game:        $(tr '\n' ' ' <"$scratch/game_ms")"
 echo "bare window: $(tr '\n' ' ' <"$scratch/bare_ms")"
 echo "bare window with one line of text: $(tr '\n' ' ' <"$scratch/text_ms")"
+echo "min / median / max, ms: game $(spread3 %.1f <"$scratch/game_ms"); bare window" \
+    "$(spread3 %.1f <"$scratch/bare_ms"); with text $(spread3 %.1f <"$scratch/text_ms")"
+echo "ratios within each round, min / median / max: game / bare window" \
+    "$(spread3 %.2f <"$scratch/ratio_bare"); game / with text $(spread3 %.2f <"$scratch/ratio_text")"
 echo "game's start-up step by step, median ms from exec (bench_startup_steps):"
 for step in main qapplication fonts_mapped first_font form1 form2 form3 show first_frame; do
     printf '  %-13s %6.1f\n' "$step" "$(sed -n "s/^step_${step}_ms=//p" "$scratch/steps" | median)"
@@ -272,12 +296,25 @@ mb() { awk -v a="$1" 'BEGIN {printf "%.1f", a / 1024}'; }
     echo
     row() { printf '%-44s %18s %18s %6s  %-12s %s\n' "$@"; }
     row figure game baseline ratio target result
-    row "start-up to first frame, median ms" "$(fmt "$game_ms")" "$(fmt "$bare_ms")" \
-        "$(ratio "$game_ms" "$bare_ms")" "<= 1.25 x" "$(verdict "$(ratio "$game_ms" "$bare_ms")" 1.25)"
+    # The start-up against one baseline: the median of the ratios within each round (not the
+    # ratio of the medians), then the spread of the times and of those ratios.
+    startup_rows() { # title baseline-ms-file ratio-file target
+        local base ratio_median
+        base=$(median <"$2")
+        ratio_median=$(median <"$3")
+        row "$1" "$(fmt "$game_ms")" "$(fmt "$base")" "$(printf %.2f "$ratio_median")" \
+            "<= $4 x" "$(verdict "$ratio_median" "$4")"
+        row "  min / median / max, ms" "$(spread3 %.1f <"$scratch/game_ms")" \
+            "$(spread3 %.1f <"$2")" "" "" ""
+        row "  ratio within a round, min / median / max" "$(spread3 %.2f <"$3")" "" "" "" ""
+    }
+    startup_rows "start-up to first frame, median ms" "$scratch/bare_ms" "$scratch/ratio_bare" 1.25
     row "  of which exec to main, median ms" "$(fmt "$(median <"$scratch/game_main")")" \
         "$(fmt "$(median <"$scratch/bare_main")")" "" "" ""
-    row "  bare window + 1 line of text (reference)" "$(fmt "$text_ms")" "$(fmt "$bare_ms")" \
-        "$(ratio "$text_ms" "$bare_ms")" "" ""
+    startup_rows "start-up against the bare window with text" "$scratch/text_ms" \
+        "$scratch/ratio_text" 1.15
+    row "  the text's own cost: with text / bare" "$(fmt "$text_ms")" "$(fmt "$bare_ms")" \
+        "$(printf %.2f "$ratio_text_bare")" "" ""
     row "peak RSS at the first frame, median MB" "$(mb "$game_kb")" "$(mb "$bare_kb")" \
         "$(ratio "$game_kb" "$bare_kb")" "<= 1.5 x" "$(verdict "$(ratio "$game_kb" "$bare_kb")" 1.5)"
     row "  bare window + 1 line of text (reference)" "$(mb "$text_kb")" "$(mb "$bare_kb")" \

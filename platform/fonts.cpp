@@ -1,5 +1,7 @@
 #include "fonts.h"
 
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QStringList>
 
 namespace {
@@ -33,16 +35,50 @@ void Substitute(const char* face, bool fixedPitch) {
         QFont::insertSubstitutions(family, missing);
 }
 
+// The first of the face and its stand-ins that is an installed family, by that family's own
+// name. A name Qt's font database does not hold sends every new font request through
+// fontconfig's search of all installed fonts (a few milliseconds each, at start-up); the
+// family's own name is found at once. Aliases are not followed: fontconfig may alias the
+// design face itself to a stand-in, and asking for the alias is what costs the search.
+QString FirstInstalled(const char* face, bool fixedPitch) {
+    const QString design = QString::fromUtf8(face);
+    const QStringList installed = QFontDatabase::families();
+    const auto find = [&installed](const QString& family) {
+        for (const QString& name : installed)
+            if (name.compare(family, Qt::CaseInsensitive) == 0)
+                return name;
+        return QString();
+    };
+    QString found = find(design);
+    for (const QString& standIn : StandIns(fixedPitch)) {
+        if (!found.isEmpty())
+            break;
+        found = find(standIn);
+    }
+    return found.isEmpty() ? design : found;
+}
+
 } // namespace
 
 void MapJapaneseFonts() {
     Substitute(kProportionalGothic, false);
     Substitute(kFixedGothic, true);
+    InstalledFamily(kProportionalGothic);
+    InstalledFamily(kFixedGothic);
+    // Controls without a font of their own (the stake field while it is built, the error
+    // and message boxes) would otherwise load the platform's default face as a third one.
+    QGuiApplication::setFont(DesignFont(kProportionalGothic, 12, false));
+}
+
+QString InstalledFamily(const char* face) {
+    static const QString proportional = FirstInstalled(kProportionalGothic, false);
+    static const QString fixed = FirstInstalled(kFixedGothic, true);
+    return QString::fromUtf8(face) == QString::fromUtf8(kFixedGothic) ? fixed : proportional;
 }
 
 QFont DesignFont(const char* face, int pixelHeight, bool bold) {
     const bool fixedPitch = QString::fromUtf8(face) == QString::fromUtf8(kFixedGothic);
-    QFont font(QString::fromUtf8(face));
+    QFont font(InstalledFamily(face));
     font.setPixelSize(pixelHeight);
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     font.setFixedPitch(fixedPitch);

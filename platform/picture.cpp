@@ -152,7 +152,7 @@ void CheckRunLengthData(const QByteArray& data, qsizetype at, bool fourBits) {
 
 // Decodes into image when it already has the picture's size and format (Qt's reader then
 // writes into it), else into a new one.
-QImage Decode(const QByteArray& data, const char* format, QImage image = QImage()) {
+QImage DecodeAnew(const QByteArray& data, const char* format, QImage image) {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
@@ -171,6 +171,29 @@ QImage Decode(const QByteArray& data, const char* format, QImage image = QImage(
         image.setColorTable(table);
     }
     return image;
+}
+
+// The bytes last decoded and their picture. The table shows one file in many places at once
+// (the empty place in all fourteen at the start): each show still opens, reads and checks
+// its file, but bytes just decoded are not decoded again. Only a picture that decoded is
+// kept, so a file that fails fails as it always did; only small files are kept, so that a
+// huge one is not held on to once its image control has let it go.
+constexpr qsizetype kMaxRememberedBytes = qsizetype(1) << 20;
+
+struct Decoded {
+    QByteArray data;
+    QByteArray format;
+    QImage image;
+};
+
+QImage Decode(const QByteArray& data, const char* format, QImage image = QImage()) {
+    static Decoded last;
+    if (!last.image.isNull() && last.format == format && last.data == data)
+        return last.image;
+    QImage decoded = DecodeAnew(data, format, std::move(image));
+    if (data.size() <= kMaxRememberedBytes)
+        last = {data, QByteArray(format), decoded};
+    return decoded;
 }
 
 // Appends the rest of the file to data, up to limit bytes in all; false if the file is

@@ -8,6 +8,7 @@
 #include "bj102h.h"
 #include "errorbox.h"
 #include "errorboxcatcher.h"
+#include "fontfiles.h"
 #include "gamestate.h"
 #include "regini.h"
 #include "startup.h"
@@ -137,6 +138,21 @@ TEST_F(StartupTest, TheStakeFieldsMenuSpeaksJapaneseWhateverTheSystemLanguage) {
     EXPECT_EQ(texts,
               (std::vector<std::string>{"元に戻す(&U)", "やり直す(&R)", "切り取り(&T)",
                                         "コピー(&C)", "貼り付け(&P)", "削除", "すべてを選択"}));
+}
+
+// Up to the first frame, the table, its stake field and the hidden dialogs use the one face
+// the design face was resolved to: a control left with the platform's default font would load
+// a second face, and a design name asked for as such would search all fonts for one.
+TEST_F(StartupTest, TheFirstFrameLoadsOneFace) {
+    if (!QFile::exists(QStringLiteral("/proc/self/maps")))
+        GTEST_SKIP() << "no memory map to read the loaded fonts from";
+    const QStringList before = MappedFontFiles();
+    Start();
+    (void)Form1->grab(); // every control painted
+    QStringList loaded = MappedFontFiles();
+    for (const QString& file : before)
+        loaded.removeAll(file);
+    EXPECT_LE(loaded.size(), 1) << loaded.join(", ").toStdString();
 }
 
 TEST_F(StartupTest, DialogsOpenBesideTheTableWhichStaysUsable) {

@@ -1,6 +1,7 @@
 // The help dialog and its text.
 
 #include "bj102h.h"
+#include "fontfiles.h"
 #include "tableshortcuts.h"
 
 #include <QAccessible>
@@ -18,26 +19,6 @@ namespace {
 
 QStringList Lines() {
     return HelpText().split(QLatin1Char('\n'));
-}
-
-// The font files this process has mapped (FreeType maps a face's file when Qt first lays
-// out text in it).
-QStringList MappedFontFiles() {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return {};
-    QStringList files;
-    static const QRegularExpression font(QStringLiteral("\\.(ttf|ttc|otf|otc|pfb|pcf)(\\.gz)?$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    for (const QByteArray& line : maps.readAll().split('\n')) {
-        const qsizetype slash = line.indexOf('/');
-        if (slash < 0)
-            continue;
-        const QString path = QString::fromLocal8Bit(line.mid(slash));
-        if (path.contains(font) && !files.contains(path))
-            files << path;
-    }
-    return files;
 }
 
 } // namespace

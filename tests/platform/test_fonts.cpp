@@ -3,8 +3,10 @@
 
 #include "fonts.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
@@ -89,6 +91,30 @@ TEST(Fonts, BoldIsDrawnBold) {
     const int regular = Ink(DesignFont(kProportionalGothic, 13, false), text);
     const int bold = Ink(DesignFont(kProportionalGothic, 13, true), text);
     EXPECT_GT(bold, regular * 11 / 10) << bold << " vs " << regular;
+}
+
+// The design faces are not installed here: each is asked for by the installed family's own
+// name, which Qt finds at once, and the font asked for is the font drawn.
+TEST(Fonts, DesignFacesAskForAnInstalledFamilyByItsName) {
+    const QStringList installed = QFontDatabase::families();
+    for (const char* face : {kProportionalGothic, kFixedGothic}) {
+        const QFont font = DesignFont(face, 12, false);
+        EXPECT_TRUE(installed.contains(font.family()))
+            << face << ": " << font.family().toStdString();
+        EXPECT_EQ(font.family(), InstalledFamily(face)) << face;
+        EXPECT_EQ(QFontInfo(font).family(), font.family()) << face;
+    }
+    EXPECT_NE(InstalledFamily(kProportionalGothic), InstalledFamily(kFixedGothic));
+}
+
+// Controls with no font of their own draw in the table's face at the table's size.
+TEST(Fonts, TheApplicationFontIsTheTablesFace) {
+    const QFont table = DesignFont(kProportionalGothic, 12, false);
+    const QFont application = QGuiApplication::font();
+    EXPECT_EQ(application.family(), table.family());
+    EXPECT_EQ(application.pixelSize(), 12);
+    EXPECT_EQ(application.weight(), QFont::Normal);
+    EXPECT_EQ(QFontInfo(application).family(), QFontInfo(table).family());
 }
 
 TEST(Fonts, MappingTwiceAddsNothing) {

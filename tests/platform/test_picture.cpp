@@ -404,6 +404,33 @@ TEST_F(LoadPictureTest, RefusesWhatIsNotABitmapOfTheAcceptedKind) {
     }
 }
 
+// Every load reads its file as it is now: the same name rewritten between loads shows what
+// it holds then, whether its pixels changed at the same size, it broke, or it came back.
+TEST_F(LoadPictureTest, EachLoadReadsTheFileAsItIsNow) {
+    const Pixel plain = [](int, int) { return qRgb(10, 200, 30); };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        Pixel pixel; // empty: refused
+    } steps[] = {
+        {"first", Bitmap40(5, 3), Gradient},
+        {"the same bytes again", Bitmap40(5, 3), Gradient},
+        {"other pixels, same size", Bitmap40(5, 3, plain), plain},
+        {"truncated", Bitmap40(5, 3, plain).left(60), {}},
+        {"the first bytes back", Bitmap40(5, 3), Gradient},
+        {"a 12-byte header, same pixels", Bitmap12(5, 3), Gradient},
+    };
+    for (const auto& step : steps) {
+        folder.write("card.bmp", step.bytes);
+        if (!step.pixel) {
+            EXPECT_EQ(FailureOf("card.bmp"), kInvalid) << step.what;
+            continue;
+        }
+        SCOPED_TRACE(step.what);
+        ExpectPixels(LoadPicture("card.bmp"), 5, 3, step.pixel);
+    }
+}
+
 TEST_F(LoadPictureTest, GeneratedCardPicturesLoad) {
     AssetFolder assets; // the pictures the build made
     // 52 faces, the back and the empty place, each also drawn for denser displays.
