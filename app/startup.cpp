@@ -1,12 +1,12 @@
-#include "startup.h"
+#include "app/startup.h"
 
-#include "bj102.h"
-#include "bj102d.h"
-#include "bj102h.h"
-#include "errorbox.h"
-#include "fonts.h"
-#include "regini.h"
-#include "translation.h"
+#include "help/bj102h.h"
+#include "platform/errorbox.h"
+#include "platform/fonts.h"
+#include "platform/translation.h"
+#include "record/bj102d.h"
+#include "record/regini.h"
+#include "table/bj102.h"
 
 #include <QApplication>
 #include <cstdio>

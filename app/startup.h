@@ -6,7 +6,7 @@
 // dialog Form2 (hidden; its creation reads the record once), the help dialog Form3
 // (hidden), then the table is shown and the event loop runs until the table has closed.
 
-#include "timer.h"
+#include "platform/timer.h"
 
 class QApplication;
 class TForm1;

@@ -1,4 +1,4 @@
-#include "cardart.h"
+#include "assets/cardart.h"
 
 #include <QPainter>
 #include <QPainterPathStroker>

@@ -1,4 +1,4 @@
-#include "fileformats.h"
+#include "assets/fileformats.h"
 
 #include <QFile>
 #include <QSaveFile>

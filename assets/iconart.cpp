@@ -1,6 +1,6 @@
-#include "iconart.h"
+#include "assets/iconart.h"
 
-#include "cardart.h"
+#include "assets/cardart.h"
 
 #include <QPainter>
 #include <QTransform>

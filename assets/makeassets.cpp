@@ -5,10 +5,10 @@
 //   makeassets --sheet <file.png> [N]   all 54 pictures side by side on the table, N times
 //                                       enlarged, for looking at them
 
-#include "cardart.h"
-#include "fileformats.h"
-#include "iconart.h"
-#include "sounds.h"
+#include "assets/cardart.h"
+#include "assets/fileformats.h"
+#include "assets/iconart.h"
+#include "assets/sounds.h"
 
 #include <QDir>
 #include <QImage>

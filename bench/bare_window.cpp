@@ -9,7 +9,7 @@
 //                           2000 ms, each changing a card-sized patch that then repaints:
 //                           how closely the toolkit alone keeps such a schedule
 
-#include "probe.h"
+#include "bench/probe.h"
 
 #include <QApplication>
 #include <QLabel>

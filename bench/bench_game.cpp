@@ -13,11 +13,11 @@
 // XDG_CONFIG_HOME pointing at a scratch folder: the game's close is never run, but the
 // record dialog reads the store at start-up.
 
-#include "bj102.h"
-#include "errorbox.h"
-#include "gamestate.h"
-#include "probe.h"
-#include "startup.h"
+#include "app/startup.h"
+#include "bench/probe.h"
+#include "platform/errorbox.h"
+#include "table/bj102.h"
+#include "table/gamestate.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -7,12 +7,12 @@
 // Run it in a folder with the game's pictures and sounds (a silent hit.wav keeps it
 // quick) and with HOME and XDG_CONFIG_HOME pointing at a scratch folder.
 
-#include "bj102.h"
-#include "errorbox.h"
-#include "gamestate.h"
-#include "probe.h"
-#include "startup.h"
-#include "testclock.h"
+#include "app/startup.h"
+#include "bench/probe.h"
+#include "platform/errorbox.h"
+#include "table/bj102.h"
+#include "table/gamestate.h"
+#include "tests/support/testclock/testclock.h"
 
 #include <QApplication>
 #include <QTimer>

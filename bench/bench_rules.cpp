@@ -3,9 +3,9 @@
 // one timer step; the figures show that against a 500 ms card step (or a 16 ms frame) they
 // are nothing.
 
-#include "gamestate.h"
-#include "rtl.h"
-#include "settlement.h"
+#include "platform/rtl.h"
+#include "table/gamestate.h"
+#include "table/settlement.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,8 +8,8 @@
 //                                fails to, on a machine without one). Run it as a fresh
 //                                process each time.
 
-#include "probe.h"
-#include "sound.h"
+#include "bench/probe.h"
+#include "platform/sound.h"
 
 #include <algorithm>
 #include <cstdio>

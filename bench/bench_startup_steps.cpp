@@ -2,12 +2,12 @@
 // app/startup.cpp), taken one by one in the same order and timed from exec. Keep the steps
 // in step with StartBlackJack; bench_game is the figure, this only breaks it down.
 
-#include "bj102.h"
-#include "bj102d.h"
-#include "bj102h.h"
-#include "errorbox.h"
-#include "fonts.h"
-#include "probe.h"
+#include "bench/probe.h"
+#include "help/bj102h.h"
+#include "platform/errorbox.h"
+#include "platform/fonts.h"
+#include "record/bj102d.h"
+#include "table/bj102.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
-#include "bj102h.h"
+#include "help/bj102h.h"
 
-#include "colours.h"
-#include "fonts.h"
+#include "platform/colours.h"
+#include "platform/fonts.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

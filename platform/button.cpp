@@ -1,4 +1,4 @@
-#include "button.h"
+#include "platform/button.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

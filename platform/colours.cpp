@@ -1,4 +1,4 @@
-#include "colours.h"
+#include "platform/colours.h"
 
 QPalette DesignPalette(const QColor& text, const QColor& buttonFace) {
     // Qt derives the bevel shades (light, mid, dark, shadow) from the two faces.

@@ -1,6 +1,6 @@
-#include "errorbox.h"
+#include "platform/errorbox.h"
 
-#include "rtl.h"
+#include "platform/rtl.h"
 
 #include <QMessageBox>
 

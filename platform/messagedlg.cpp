@@ -1,4 +1,4 @@
-#include "messagedlg.h"
+#include "platform/messagedlg.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #pragma once
 // The warning question with Yes, No and Cancel.
 
-#include "modalresult.h"
+#include "platform/modalresult.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "picture.h"
+#include "platform/picture.h"
 
-#include "files.h"
-#include "rtl.h"
+#include "platform/files.h"
+#include "platform/rtl.h"
 
 #include <QBuffer>
 #include <QFile>

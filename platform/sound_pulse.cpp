@@ -10,8 +10,8 @@
 // starts without it and the dozen libraries it pulls in (the sound file codecs among them),
 // and a machine without it is simply silent. Only its headers are used, for the types.
 
-#include "sound.h"
-#include "wavefile.h"
+#include "platform/sound.h"
+#include "platform/wavefile.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,7 +2,7 @@
 // a sound still playing before it starts the next, waits for the end in synchronous mode,
 // and with SND_NODEFAULT a missing or unplayable file plays nothing and says nothing.
 
-#include "sound.h"
+#include "platform/sound.h"
 
 #include <string>
 #include <thread>

@@ -1,6 +1,6 @@
-#include "timer.h"
+#include "platform/timer.h"
 
-#include "errorbox.h"
+#include "platform/errorbox.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
-#include "bestrecord.h"
+#include "record/bestrecord.h"
 
-#include "datetime.h"
-#include "messagedlg.h"
-#include "regini.h"
-#include "rtl.h"
+#include "platform/datetime.h"
+#include "platform/messagedlg.h"
+#include "platform/rtl.h"
+#include "record/regini.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>

@@ -1,11 +1,11 @@
-#include "bj102d.h"
+#include "record/bj102d.h"
 
-#include "bestrecord.h"
-#include "colours.h"
-#include "datetime.h"
-#include "errorbox.h"
-#include "fonts.h"
-#include "regini.h"
+#include "platform/colours.h"
+#include "platform/datetime.h"
+#include "platform/errorbox.h"
+#include "platform/fonts.h"
+#include "record/bestrecord.h"
+#include "record/regini.h"
 
 #include <QFontMetrics>
 #include <QLabel>

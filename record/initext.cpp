@@ -1,4 +1,4 @@
-#include "initext.h"
+#include "record/initext.h"
 
 #include <QHash>
 #include <QLatin1StringView>

@@ -1,8 +1,8 @@
-#include "regini.h"
+#include "record/regini.h"
 
-#include "files.h"
-#include "initext.h"
-#include "rtl.h"
+#include "platform/files.h"
+#include "platform/rtl.h"
+#include "record/initext.h"
 
 #include <QDir>
 #include <QFileInfo>

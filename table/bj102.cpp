@@ -2,16 +2,16 @@
 // deal, HIT, STAND with the dealer's play and the result, NEXT; then the menu and the close.
 // The window is built, and its events wired to these, in bj102_build.cpp.
 
-#include "bj102.h"
+#include "table/bj102.h"
 
-#include "bestrecord.h"
-#include "bj102d.h"
-#include "bj102h.h"
-#include "gamestate.h"
-#include "rtl.h"
-#include "settlement.h"
-#include "sound.h"
-#include "speeds.h"
+#include "help/bj102h.h"
+#include "platform/rtl.h"
+#include "platform/sound.h"
+#include "record/bestrecord.h"
+#include "record/bj102d.h"
+#include "table/gamestate.h"
+#include "table/settlement.h"
+#include "table/speeds.h"
 
 #include <QString>
 #include <optional>

@@ -7,12 +7,12 @@
 // the handlers themselves never catch. The handlers are in bj102.cpp, the construction of
 // the window and the wiring of its events in bj102_build.cpp.
 
-#include "button.h"
-#include "gamestate.h"
-#include "picture.h"
-#include "spoken.h"
-#include "tablewidgets.h"
-#include "timer.h"
+#include "platform/button.h"
+#include "platform/picture.h"
+#include "platform/timer.h"
+#include "table/gamestate.h"
+#include "table/spoken.h"
+#include "table/tablewidgets.h"
 
 #include <QAction>
 #include <QLabel>

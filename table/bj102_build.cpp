@@ -1,13 +1,13 @@
 // The card table's construction: the window, its menu and controls as designed, their names
 // for screen readers, and the wiring that brings Qt's events to the handlers in bj102.cpp.
 
-#include "bj102.h"
-#include "colours.h"
-#include "errorbox.h"
-#include "fonts.h"
-#include "gamestate.h"
-#include "speeds.h"
-#include "spoken.h"
+#include "platform/colours.h"
+#include "platform/errorbox.h"
+#include "platform/fonts.h"
+#include "table/bj102.h"
+#include "table/gamestate.h"
+#include "table/speeds.h"
+#include "table/spoken.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

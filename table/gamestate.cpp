@@ -1,6 +1,6 @@
-#include "gamestate.h"
+#include "table/gamestate.h"
 
-#include "rtl.h"
+#include "platform/rtl.h"
 
 void SetCard(TGameState& state, int slot, int suit, int rank) {
     state.SuitLetter[slot] = std::string(1, static_cast<char>('A' + suit)); // "A" to "D"

@@ -1,4 +1,4 @@
-#include "settlement.h"
+#include "table/settlement.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 // Dealer play and settlement of a hand, as pure functions of the game state.
 
-#include "gamestate.h"
+#include "table/gamestate.h"
 
 #include <string>
 #include <vector>

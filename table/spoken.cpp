@@ -1,6 +1,6 @@
-#include "spoken.h"
+#include "table/spoken.h"
 
-#include "gamestate.h"
+#include "table/gamestate.h"
 
 QString SpokenCard(const QString& fileName) {
     if (fileName.isEmpty() || fileName.compare(QLatin1String("no.bmp"), Qt::CaseInsensitive) == 0)

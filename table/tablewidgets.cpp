@@ -1,4 +1,4 @@
-#include "tablewidgets.h"
+#include "table/tablewidgets.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

@@ -2,15 +2,15 @@
 // text stands out from its own background, and the design's colours are the game's
 // whatever the theme. Measured on the rendered pixels, not on the palettes the code sets.
 
-#include "assetfolder.h"
-#include "bestrecord.h"
-#include "bj102.h"
-#include "bj102d.h"
-#include "bj102h.h"
-#include "gamestate.h"
-#include "regini.h"
-#include "startup.h"
-#include "testclock.h"
+#include "app/startup.h"
+#include "help/bj102h.h"
+#include "record/bestrecord.h"
+#include "record/bj102d.h"
+#include "record/regini.h"
+#include "table/bj102.h"
+#include "table/gamestate.h"
+#include "tests/support/assetfolder.h"
+#include "tests/support/testclock/testclock.h"
 
 #include <QApplication>
 #include <QFile>

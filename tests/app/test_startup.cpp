@@ -1,18 +1,18 @@
 // The program's start-up, the dialogs beside the table, and the end of the program, run
 // through the same start-up code as the game.
 
-#include "assetfolder.h"
-#include "bestrecord.h"
-#include "bj102.h"
-#include "bj102d.h"
-#include "bj102h.h"
-#include "errorbox.h"
-#include "errorboxcatcher.h"
-#include "fontfiles.h"
-#include "gamestate.h"
-#include "regini.h"
-#include "startup.h"
-#include "testclock.h"
+#include "app/startup.h"
+#include "help/bj102h.h"
+#include "platform/errorbox.h"
+#include "record/bestrecord.h"
+#include "record/bj102d.h"
+#include "record/regini.h"
+#include "table/bj102.h"
+#include "table/gamestate.h"
+#include "tests/support/assetfolder.h"
+#include "tests/support/errorboxcatcher.h"
+#include "tests/support/fontfiles.h"
+#include "tests/support/testclock/testclock.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

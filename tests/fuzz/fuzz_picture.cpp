@@ -12,8 +12,8 @@
 // indexed picture must name a colour of its table, since Qt reads the table unchecked
 // when it compares or converts such pictures.
 
-#include "picture.h"
-#include "rtl.h"
+#include "platform/picture.h"
+#include "platform/rtl.h"
 
 #include <QApplication>
 #include <QDir>

@@ -9,9 +9,9 @@
 // Either way ReadInteger must agree with ReadString followed by the "0x" rule and the
 // reference conversion, and the only failures allowed are the two read messages.
 
-#include "reference_int.h"
-#include "regini.h"
-#include "rtl.h"
+#include "platform/rtl.h"
+#include "record/regini.h"
+#include "tests/fuzz/reference_int.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 // refusal must carry the conversion message with the text whole and isolated, and every
 // accepted value must survive the trip through IntToStr and back.
 
-#include "reference_int.h"
-#include "rtl.h"
+#include "platform/rtl.h"
+#include "tests/fuzz/reference_int.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // bytes written to a file. Neither may read outside the file, and what they accept must be
 // a layout the sound player can trust: a supported format, whole frames inside the file.
 
-#include "wavefile.h"
+#include "platform/wavefile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The help dialog and its text.
 
-#include "bj102h.h"
-#include "fontfiles.h"
-#include "tableshortcuts.h"
+#include "help/bj102h.h"
+#include "tests/support/fontfiles.h"
+#include "tests/support/tableshortcuts.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>

@@ -1,6 +1,6 @@
 // The date and time text of the stored record.
 
-#include "datetime.h"
+#include "platform/datetime.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>

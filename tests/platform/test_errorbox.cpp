@@ -1,9 +1,9 @@
 // The top-level error box: what it shows and that the program goes on after it.
 
-#include "errorbox.h"
-#include "errorboxcatcher.h"
-#include "messagedlg.h"
-#include "rtl.h"
+#include "platform/errorbox.h"
+#include "platform/messagedlg.h"
+#include "platform/rtl.h"
+#include "tests/support/errorboxcatcher.h"
 
 #include <QApplication>
 #include <QImage>

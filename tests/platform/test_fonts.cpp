@@ -1,7 +1,7 @@
 // The design's Japanese faces resolve to installed families that have the glyphs, so that
 // the table shows Japanese text instead of empty boxes.
 
-#include "fonts.h"
+#include "platform/fonts.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -1,6 +1,6 @@
 // The time of day that the record is stamped with, on the real clock.
 
-#include "datetime.h"
+#include "platform/datetime.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>

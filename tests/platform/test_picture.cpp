@@ -1,9 +1,9 @@
 // Loading picture files and the image control that shows them, with small bitmaps made
 // by the tests themselves.
 
-#include "assetfolder.h"
-#include "picture.h"
-#include "rtl.h"
+#include "platform/picture.h"
+#include "platform/rtl.h"
+#include "tests/support/assetfolder.h"
 
 #include <QDir>
 #include <QPixmap>

@@ -1,9 +1,9 @@
 // The image control on high-density displays: the denser drawings beside a picture file
 // are drawn in its place, and anything wrong with them leaves the picture itself.
 
-#include "assetfolder.h"
-#include "picture.h"
-#include "rtl.h"
+#include "platform/picture.h"
+#include "platform/rtl.h"
+#include "tests/support/assetfolder.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

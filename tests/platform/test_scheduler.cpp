@@ -2,9 +2,9 @@
 // order it serves timers in, timers that fell due while the thread was held, and timers
 // that run while an error box is open.
 
-#include "errorboxcatcher.h"
-#include "rtl.h"
-#include "timer.h"
+#include "platform/rtl.h"
+#include "platform/timer.h"
+#include "tests/support/errorboxcatcher.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -1,10 +1,10 @@
 // The game's timers on the test clock: when they fall due, what enabling, disabling and a
 // new interval do, and what becomes of a timer whose step fails.
 
-#include "errorboxcatcher.h"
-#include "rtl.h"
-#include "testclock.h"
-#include "timer.h"
+#include "platform/rtl.h"
+#include "platform/timer.h"
+#include "tests/support/errorboxcatcher.h"
+#include "tests/support/testclock/testclock.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -2,7 +2,7 @@
 // Lose n % 7 and Time "T<n>". Prints the store's file name once the first record is saved,
 // then the number of every record as soon as it is saved.
 
-#include "regini.h"
+#include "record/regini.h"
 
 #include <QCoreApplication>
 #include <cstdio>

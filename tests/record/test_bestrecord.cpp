@@ -1,12 +1,12 @@
 // Saving the best record when the table closes, and clearing it, on a real store.
 
-#include "bestrecord.h"
-#include "datetime.h"
-#include "errorboxcatcher.h"
-#include "messagedlg.h"
-#include "regini.h"
-#include "rtl.h"
-#include "storefolder.h"
+#include "platform/datetime.h"
+#include "platform/messagedlg.h"
+#include "platform/rtl.h"
+#include "record/bestrecord.h"
+#include "record/regini.h"
+#include "tests/support/errorboxcatcher.h"
+#include "tests/support/storefolder/storefolder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,10 +1,10 @@
 // The record dialog on a real store.
 
-#include "bestrecord.h"
-#include "bj102d.h"
-#include "errorboxcatcher.h"
-#include "storefolder.h"
-#include "tableshortcuts.h"
+#include "record/bestrecord.h"
+#include "record/bj102d.h"
+#include "tests/support/errorboxcatcher.h"
+#include "tests/support/storefolder/storefolder.h"
+#include "tests/support/tableshortcuts.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>

@@ -8,7 +8,7 @@
 // that every failure names; the moment of a kill also depends on the machine, so a replay
 // repeats the plan of the kills, not always their exact place.
 
-#include "testseed.h"
+#include "tests/support/testseed.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

@@ -3,10 +3,10 @@
 // seconds ("28/12/26 22 นาฬิกา 55 นาที 48 วินาที"). On Windows the English one does the
 // same with its four-digit year and its AM or PM.
 
-#include "bestrecord.h"
-#include "bj102d.h"
-#include "datetime.h"
-#include "storefolder.h"
+#include "platform/datetime.h"
+#include "record/bestrecord.h"
+#include "record/bj102d.h"
+#include "tests/support/storefolder/storefolder.h"
 
 #include <QDateTime>
 #include <QLabel>

@@ -2,15 +2,15 @@
 // code as the game: the table opens ready for a stake, the hidden record dialog holds only
 // what fits of the value, and the close still compares the bankroll with the stored best.
 
-#include "assetfolder.h"
-#include "bestrecord.h"
-#include "bj102.h"
-#include "bj102d.h"
-#include "errorboxcatcher.h"
-#include "gamestate.h"
-#include "startup.h"
-#include "storefolder.h"
-#include "testclock.h"
+#include "app/startup.h"
+#include "record/bestrecord.h"
+#include "record/bj102d.h"
+#include "table/bj102.h"
+#include "table/gamestate.h"
+#include "tests/support/assetfolder.h"
+#include "tests/support/errorboxcatcher.h"
+#include "tests/support/storefolder/storefolder.h"
+#include "tests/support/testclock/testclock.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>

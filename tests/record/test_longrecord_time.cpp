@@ -4,8 +4,8 @@
 // two-core machine); laying out only what fits, it takes some 0.2 s, nearly all of it the
 // read of the 40 MB file.
 
-#include "bj102d.h"
-#include "storefolder.h"
+#include "record/bj102d.h"
+#include "tests/support/storefolder/storefolder.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The warning question with Yes, No and Cancel.
 
-#include "bestrecord.h"
-#include "errorboxcatcher.h"
-#include "messagedlg.h"
+#include "platform/messagedlg.h"
+#include "record/bestrecord.h"
+#include "tests/support/errorboxcatcher.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The settings object on a real INI store in a temporary folder.
 
-#include "regini.h"
-#include "rtl.h"
-#include "storefolder.h"
+#include "platform/rtl.h"
+#include "record/regini.h"
+#include "tests/support/storefolder/storefolder.h"
 
 #include <QDir>
 #include <QFile>

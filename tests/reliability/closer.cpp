@@ -10,12 +10,12 @@
 // SIGXFSZ is ignored), it closes the table as Exit does. It prints every error box as "box:
 // <text>", then "closed" if the table closed or "open" if it stayed open.
 
-#include "bj102.h"
-#include "errorboxcatcher.h"
-#include "gamestate.h"
-#include "regini.h"
-#include "startup.h"
-#include "testclock.h"
+#include "app/startup.h"
+#include "record/regini.h"
+#include "table/bj102.h"
+#include "table/gamestate.h"
+#include "tests/support/errorboxcatcher.h"
+#include "tests/support/testclock/testclock.h"
 
 #include <QApplication>
 #include <csignal>

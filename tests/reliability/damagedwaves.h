@@ -3,8 +3,8 @@
 // question: the four opening cards and the reveal for "hit.wav", a won hand for "win.wav", a
 // lost one for "lose.wav". A damaged sound is never reported: the hand plays silently.
 
-#include "assetfolder.h"
-#include "wavebuilder.h"
+#include "tests/support/assetfolder.h"
+#include "tests/support/wavebuilder/wavebuilder.h"
 
 #include <QByteArray>
 #include <QDir>

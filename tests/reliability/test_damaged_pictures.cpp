@@ -3,11 +3,11 @@
 // file none: it is an empty picture), leaves the image showing what it showed, never
 // crashes or hangs, and the game goes on: the hand settles as dealt and the next one plays.
 
-#include "errorbox.h"
-#include "errorboxcatcher.h"
-#include "reliability.h"
-#include "settlement.h"
-#include "tablefixture.h"
+#include "platform/errorbox.h"
+#include "table/settlement.h"
+#include "tests/support/errorboxcatcher.h"
+#include "tests/support/reliability/reliability.h"
+#include "tests/support/tablefixture/tablefixture.h"
 
 #include <QBuffer>
 #include <QDir>

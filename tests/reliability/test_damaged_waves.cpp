@@ -1,10 +1,10 @@
 // Damaged sound files at the table, with no audio server (as on a machine without sound):
 // whatever the damage, the hand plays through on schedule and nothing is reported.
 
-#include "damagedwaves.h"
-#include "errorboxcatcher.h"
-#include "reliability.h"
-#include "tablefixture.h"
+#include "tests/reliability/damagedwaves.h"
+#include "tests/support/errorboxcatcher.h"
+#include "tests/support/reliability/reliability.h"
+#include "tests/support/tablefixture/tablefixture.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // pulseserver.h): a damaged sound is not heard, does not hold the table, and nothing is
 // reported. Only the sound under test is present, so whatever is heard is its.
 
-#include "damagedwaves.h"
-#include "errorboxcatcher.h"
-#include "pulseserver.h"
-#include "reliability.h"
-#include "tablefixture.h"
+#include "tests/reliability/damagedwaves.h"
+#include "tests/support/errorboxcatcher.h"
+#include "tests/support/pulseserver/pulseserver.h"
+#include "tests/support/reliability/reliability.h"
+#include "tests/support/tablefixture/tablefixture.h"
 
 #include <cmath>
 #include <iostream>

@@ -4,14 +4,14 @@
 // the room their characters take (rich text would show "<b>9</b>" as a bold 9, one character
 // wide).
 
-#include "bestrecord.h"
-#include "bj102d.h"
-#include "errorbox.h"
-#include "errorboxcatcher.h"
-#include "regini.h"
-#include "reliability.h"
-#include "storefolder.h"
-#include "tablefixture.h"
+#include "platform/errorbox.h"
+#include "record/bestrecord.h"
+#include "record/bj102d.h"
+#include "record/regini.h"
+#include "tests/support/errorboxcatcher.h"
+#include "tests/support/reliability/reliability.h"
+#include "tests/support/storefolder/storefolder.h"
+#include "tests/support/tablefixture/tablefixture.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -13,11 +13,11 @@
 // Prints the hands per second. Sounds return at once: the tests point the sound player at
 // an audio server that does not exist.
 
-#include "errorbox.h"
-#include "errorboxcatcher.h"
-#include "reliability.h"
-#include "settlement.h"
-#include "tablefixture.h"
+#include "platform/errorbox.h"
+#include "table/settlement.h"
+#include "tests/support/errorboxcatcher.h"
+#include "tests/support/reliability/reliability.h"
+#include "tests/support/tablefixture/tablefixture.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,11 +5,11 @@
 // no bound) is refused with an elided message and the conversion gives up after a few
 // digits. (A paste longer than kMaxPasteLength never reaches the field: test_paste.cpp.)
 
-#include "errorbox.h"
-#include "errorboxcatcher.h"
-#include "reliability.h"
-#include "rtl.h"
-#include "tablefixture.h"
+#include "platform/errorbox.h"
+#include "platform/rtl.h"
+#include "tests/support/errorboxcatcher.h"
+#include "tests/support/reliability/reliability.h"
+#include "tests/support/tablefixture/tablefixture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -5,12 +5,12 @@
 // (the table then stays open). Full disks and racing copies run in child processes of their
 // own (reliability_closer).
 
-#include "bj102d.h"
-#include "errorbox.h"
-#include "errorboxcatcher.h"
-#include "reliability.h"
-#include "storefolder.h"
-#include "tablefixture.h"
+#include "platform/errorbox.h"
+#include "record/bj102d.h"
+#include "tests/support/errorboxcatcher.h"
+#include "tests/support/reliability/reliability.h"
+#include "tests/support/storefolder/storefolder.h"
+#include "tests/support/tablefixture/tablefixture.h"
 
 #include <QCoreApplication>
 #include <QDir>

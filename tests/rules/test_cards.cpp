@@ -1,7 +1,7 @@
 // Card encoding, the deal and ace softening.
 
-#include "gamestate.h"
-#include "rtl.h"
+#include "platform/rtl.h"
+#include "table/gamestate.h"
 
 #include <gtest/gtest.h>
 #include <tuple>

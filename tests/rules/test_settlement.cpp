@@ -1,6 +1,6 @@
 // Dealer play and the settlement rules, in their order of precedence.
 
-#include "settlement.h"
+#include "table/settlement.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -2,9 +2,9 @@
 // what a player hears during a hand. The game's timers run on the test clock; the real time
 // spent is that of the synchronous card sounds alone.
 
-#include "pulseserver.h"
-#include "soundtesting.h"
-#include "tablefixture.h"
+#include "tests/support/pulseserver/pulseserver.h"
+#include "tests/support/pulseserver/soundtesting.h"
+#include "tests/support/tablefixture/tablefixture.h"
 
 #include <gtest/gtest.h>
 #include <iostream>

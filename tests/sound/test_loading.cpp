@@ -1,9 +1,9 @@
 // The sound client library is not part of the program: it is opened by the first sound
 // that can play, not at start-up, and not by a sound whose file is missing.
 
-#include "assetfolder.h"
-#include "sound.h"
-#include "soundtesting.h"
+#include "platform/sound.h"
+#include "tests/support/assetfolder.h"
+#include "tests/support/pulseserver/soundtesting.h"
 
 #include <QTemporaryDir>
 #include <dlfcn.h>

@@ -1,10 +1,10 @@
 // PlayWave on a machine without any audio server: every play returns at once, silently,
 // whatever the file and the mode.
 
-#include "assetfolder.h"
-#include "sound.h"
-#include "soundtesting.h"
-#include "tablefixture.h"
+#include "platform/sound.h"
+#include "tests/support/assetfolder.h"
+#include "tests/support/pulseserver/soundtesting.h"
+#include "tests/support/tablefixture/tablefixture.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // PlayWave on a real audio server: a private PulseAudio with a null sink (see pulseserver.h),
 // one per test process. The timings are those of the sound API itself, in real time.
 
-#include "assetfolder.h"
-#include "pulseserver.h"
-#include "sound.h"
-#include "soundtesting.h"
-#include "wavefile.h"
+#include "platform/sound.h"
+#include "platform/wavefile.h"
+#include "tests/support/assetfolder.h"
+#include "tests/support/pulseserver/pulseserver.h"
+#include "tests/support/pulseserver/soundtesting.h"
 
 #include <QCoreApplication>
 #include <QDir>

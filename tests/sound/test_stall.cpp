@@ -2,10 +2,10 @@
 // play: the game is held no longer than the sound's length plus the margin, and plays again
 // once a server answers. Each test has a private server of its own to stop or kill.
 
-#include "assetfolder.h"
-#include "pulseserver.h"
-#include "sound.h"
-#include "soundtesting.h"
+#include "platform/sound.h"
+#include "tests/support/assetfolder.h"
+#include "tests/support/pulseserver/pulseserver.h"
+#include "tests/support/pulseserver/soundtesting.h"
 
 #include <gtest/gtest.h>
 #include <iostream>

@@ -1,8 +1,8 @@
 // The wave file reader on its own: which headers it takes, and that everything broken,
 // truncated or absurd is refused without reading past the bytes it was given.
 
-#include "wavebuilder.h"
-#include "wavefile.h"
+#include "platform/wavefile.h"
+#include "tests/support/wavebuilder/wavebuilder.h"
 
 #include <cstdio>
 #include <filesystem>

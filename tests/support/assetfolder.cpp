@@ -1,4 +1,4 @@
-#include "assetfolder.h"
+#include "tests/support/assetfolder.h"
 
 #include <QFile>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "fontfiles.h"
+#include "tests/support/fontfiles.h"
 
 #include <QFile>
 #include <QRegularExpression>

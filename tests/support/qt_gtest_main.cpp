@@ -2,7 +2,7 @@
 // platform, the game's fonts, and a private configuration folder so that no test touches
 // the player's own record.
 
-#include "fonts.h"
+#include "platform/fonts.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "tableshortcuts.h"
+#include "tests/support/tableshortcuts.h"
 
 #include <QAction>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "testseed.h"
+#include "tests/support/testseed.h"
 
 #include <QRandomGenerator>
 #include <QString>

@@ -1,9 +1,9 @@
 // What a screen reader finds on the table: every control named, each card image naming its
 // place and the card it shows (or the back, or an empty place), names following the game.
 
-#include "cardart.h"
-#include "errorboxcatcher.h"
-#include "tablefixture.h"
+#include "assets/cardart.h"
+#include "tests/support/errorboxcatcher.h"
+#include "tests/support/tablefixture/tablefixture.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>

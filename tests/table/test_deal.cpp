@@ -1,6 +1,6 @@
 // BET and the opening deal: stake checks, the deduction, the four timed cards.
 
-#include "tablefixture.h"
+#include "tests/support/tablefixture/tablefixture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Failures on the table reach the error box once, with the program's title as caption and
 // "." after the message; the handler stops where it failed and the table goes on.
 
-#include "errorbox.h"
-#include "errorboxcatcher.h"
-#include "tablefixture.h"
+#include "platform/errorbox.h"
+#include "tests/support/errorboxcatcher.h"
+#include "tests/support/tablefixture/tablefixture.h"
 
 #include <QTest>
 

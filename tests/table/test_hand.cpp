@@ -1,8 +1,8 @@
 // Playing hands through the table: HIT, STAND with the dealer's play, settlement and the
 // result step.
 
-#include "settlement.h"
-#include "tablefixture.h"
+#include "table/settlement.h"
+#include "tests/support/tablefixture/tablefixture.h"
 
 #include <limits>
 

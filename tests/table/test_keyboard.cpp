@@ -2,7 +2,7 @@
 // Enter and Space on the focused button, Tab onto BET, the bare window after BET, and the
 // mouse press on BET.
 
-#include "tablefixture.h"
+#include "tests/support/tablefixture/tablefixture.h"
 
 #include <QMenuBar>
 #include <QSignalSpy>

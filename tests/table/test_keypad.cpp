@@ -1,6 +1,6 @@
 // The stake field: the keypad appends digits, CLEAR empties it, the player can type into it.
 
-#include "tablefixture.h"
+#include "tests/support/tablefixture/tablefixture.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The table as it stands at start-up, ready for a stake: window, controls, menu, focus.
 
-#include "fonts.h"
-#include "tablefixture.h"
+#include "platform/fonts.h"
+#include "tests/support/tablefixture/tablefixture.h"
 
 #include <QApplication>
 #include <QMenuBar>

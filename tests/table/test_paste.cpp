@@ -6,7 +6,7 @@
 // button pastes the X11 selection, which the offscreen platform does not have: that route
 // runs in the same tests on a private X server (test_table_paste_x11 in CMakeLists.txt).
 
-#include "tablefixture.h"
+#include "tests/support/tablefixture/tablefixture.h"
 
 #include <QApplication>
 #include <QClipboard>

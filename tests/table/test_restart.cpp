@@ -1,7 +1,7 @@
 // Restart (F5) in the middle of a hand: the new game starts at once, but the steps already
 // started still run, and a hand left open can still be played out.
 
-#include "tablefixture.h"
+#include "tests/support/tablefixture/tablefixture.h"
 
 #include <QTest>
 

@@ -4,9 +4,9 @@
 // program's own words: the text goes into the message isolated, and the box shows the
 // program's words in the order they are written, however long the text is.
 
-#include "errorbox.h"
-#include "errorboxcatcher.h"
-#include "tablefixture.h"
+#include "platform/errorbox.h"
+#include "tests/support/errorboxcatcher.h"
+#include "tests/support/tablefixture/tablefixture.h"
 
 #include <QApplication>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #pragma once
 // Small helpers the sound tests share: timing a call and writing wave files.
 
-#include "elapsed.h"
-#include "wavebuilder.h"
+#include "tests/support/elapsed.h"
+#include "tests/support/wavebuilder/wavebuilder.h"
 
 #include <QFile>
 #include <QString>

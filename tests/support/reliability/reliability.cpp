@@ -1,7 +1,7 @@
-#include "reliability.h"
+#include "tests/support/reliability/reliability.h"
 
-#include "settlement.h"
-#include "tablefixture.h"
+#include "table/settlement.h"
+#include "tests/support/tablefixture/tablefixture.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "storefolder.h"
+#include "tests/support/storefolder/storefolder.h"
 
 #include <QDir>
 #include <QFile>

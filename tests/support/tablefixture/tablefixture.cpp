@@ -1,4 +1,4 @@
-#include "tablefixture.h"
+#include "tests/support/tablefixture/tablefixture.h"
 
 #include <QApplication>
 #include <QBuffer>

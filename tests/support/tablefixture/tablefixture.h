@@ -3,10 +3,10 @@
 // a test clock for the game's timers, and deals arranged by choosing the time of day the
 // generator is seeded from.
 
-#include "assetfolder.h"
-#include "bj102.h"
-#include "gamestate.h"
-#include "testclock.h"
+#include "table/bj102.h"
+#include "table/gamestate.h"
+#include "tests/support/assetfolder.h"
+#include "tests/support/testclock/testclock.h"
 
 #include <QString>
 #include <cstdint>

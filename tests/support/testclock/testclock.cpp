@@ -1,6 +1,6 @@
-#include "testclock.h"
+#include "tests/support/testclock/testclock.h"
 
-#include "rtl.h"
+#include "platform/rtl.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,7 +3,7 @@
 // timers fire in the order they fall due, each at its due time. It is also the time of
 // day the card generator is seeded from, so a deal is reproducible.
 
-#include "timer.h"
+#include "platform/timer.h"
 
 #include <cstdint>
 #include <map>
