@@ -14,9 +14,9 @@ class TForm2;
 class TForm3;
 
 struct StartedForms {
-    TForm1* form1 = nullptr;
-    TForm2* form2 = nullptr;
-    TForm3* form3 = nullptr;
+    TForm1* table = nullptr;
+    TForm2* record = nullptr;
+    TForm3* help = nullptr;
 };
 
 // Everything after the QApplication exists and before the event loop: names the

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
 
     const int checkpoints[] = {10, 100, 250, 500, 750};
     for (int hand = 1; hand <= hands; ++hand) {
-        PlayHand(*forms.form1, clock, hand);
+        PlayHand(*forms.table, clock, hand);
         if (hand % 1000 == 0 || std::find(std::begin(checkpoints), std::end(checkpoints), hand) !=
                                     std::end(checkpoints))
             PrintMemory("hands_" + std::to_string(hand));

@@ -25,7 +25,7 @@ QString Closed(const QString& piece) {
     return QString::fromStdString(BalancedIsolates(piece.toStdString()));
 }
 
-QString Shown(const QString& message) {
+QString ShortenedForBox(const QString& message) {
     if (message.size() <= kMaxShown)
         return message;
     qsizetype head = kKeptEachSide;
@@ -92,7 +92,7 @@ void ShowErrorMessage(const QString& message) {
     // turn the program's words around. Painted text takes its direction past isolates, as
     // the bidirectional algorithm says.
     box.setTextInteractionFlags(Qt::NoTextInteraction);
-    box.setText(Shown(message + QLatin1Char('.')));
+    box.setText(ShortenedForBox(message + QLatin1Char('.')));
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);

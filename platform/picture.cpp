@@ -27,7 +27,7 @@ constexpr std::int64_t kMaxPixels = std::int64_t(16) << 20;
 // Files read whole (icons, run-length coded bitmaps) are refused beyond this size.
 constexpr qint64 kMaxWholeFile = qint64(64) << 20;
 
-[[noreturn]] void Invalid() {
+[[noreturn]] void ThrowInvalidBitmap() {
     throw Exception(kInvalidBitmap);
 }
 
@@ -57,14 +57,14 @@ std::uint32_t U32(const QByteArray& b, qsizetype at) {
 // Checks the headers at the start of a bitmap file of fileSize bytes.
 BitmapLayout CheckBitmapHeaders(const QByteArray& head, std::int64_t fileSize) {
     if (head.size() < 18 || head[0] != 'B' || head[1] != 'M')
-        Invalid();
+        ThrowInvalidBitmap();
     const std::uint32_t offBits = U32(head, 10);
     const std::uint32_t headerSize = U32(head, 14);
     if (headerSize != 12 && headerSize != 40)
-        Invalid();
+        ThrowInvalidBitmap();
     const std::int64_t headerEnd = 14 + std::int64_t(headerSize);
     if (head.size() < headerEnd)
-        Invalid();
+        ThrowInvalidBitmap();
 
     std::int64_t width = 0;
     std::int64_t height = 0;
@@ -80,7 +80,7 @@ BitmapLayout CheckBitmapHeaders(const QByteArray& head, std::int64_t fileSize) {
         bits = U16(head, 24);
         paletteEntry = 3;
         if (bits != 1 && bits != 4 && bits != 8 && bits != 24)
-            Invalid();
+            ThrowInvalidBitmap();
     } else {
         width = std::int32_t(U32(head, 18));
         height = std::int32_t(U32(head, 22)); // negative: rows stored top-down
@@ -90,28 +90,28 @@ BitmapLayout CheckBitmapHeaders(const QByteArray& head, std::int64_t fileSize) {
         coloursUsed = U32(head, 46);
         paletteEntry = 4;
         if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-            Invalid();
+            ThrowInvalidBitmap();
         const bool fits = compression == kRgb || (compression == kRle8 && bits == 8) ||
                           (compression == kRle4 && bits == 4) ||
                           (compression == kBitFields && (bits == 16 || bits == 32));
         if (!fits || ((compression == kRle8 || compression == kRle4) && height < 0))
-            Invalid();
+            ThrowInvalidBitmap();
     }
     const std::int64_t rows = height < 0 ? -height : height;
     if (planes != 1 || width < 1 || rows < 1 || width > kMaxSide || rows > kMaxSide ||
         width * rows > kMaxPixels)
-        Invalid();
+        ThrowInvalidBitmap();
 
     std::int64_t colours = 0;
     if (bits <= 8) {
         colours = coloursUsed != 0 ? coloursUsed : std::int64_t(1) << bits;
         if (colours > 256)
-            Invalid();
+            ThrowInvalidBitmap();
     }
     const std::int64_t masks = compression == kBitFields ? 12 : 0;
     const std::int64_t tablesEnd = headerEnd + colours * paletteEntry + masks;
     if (tablesEnd > head.size())
-        Invalid(); // the file ends inside its colour table
+        ThrowInvalidBitmap(); // the file ends inside its colour table
 
     BitmapLayout layout;
     // The pixels start at the offset the file header gives, but never inside the tables.
@@ -121,7 +121,7 @@ BitmapLayout CheckBitmapHeaders(const QByteArray& head, std::int64_t fileSize) {
     layout.width = width;
     layout.compression = compression;
     if (layout.dataStart > fileSize)
-        Invalid();
+        ThrowInvalidBitmap();
     return layout;
 }
 
@@ -147,7 +147,7 @@ void CheckRunLengthData(const QByteArray& data, qsizetype at, bool fourBits) {
         const qsizetype bytes = fourBits ? (code + 1) / 2 : code;
         at += bytes + (bytes & 1);
     }
-    Invalid();
+    ThrowInvalidBitmap();
 }
 
 // Decodes into image when it already has the picture's size and format (Qt's reader then
@@ -159,7 +159,7 @@ QImage DecodeAnew(const QByteArray& data, const char* format, QImage image) {
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
     if (!reader.read(&image) || image.isNull())
-        Invalid();
+        ThrowInvalidBitmap();
     // A bitmap's colour table may be shorter than its pixels need; the colours it lacks are
     // black, so that every pixel names a colour of the table (Qt reads it unchecked).
     const int colours = image.format() == QImage::Format_Indexed8 ? 256
@@ -223,17 +223,17 @@ QImage ReadBitmap(QFile& file) {
 
     if (layout.compression == kRle8 || layout.compression == kRle4) {
         if (!ReadRest(file, data, kMaxWholeFile))
-            Invalid();
+            ThrowInvalidBitmap();
         CheckRunLengthData(data, layout.dataStart, layout.compression == kRle4);
     } else {
         // Only as much as the pixels need; a file that ends before is truncated.
         const std::int64_t needed = layout.dataStart + layout.rowBytes * layout.rows;
         if (needed > fileSize)
-            Invalid();
+            ThrowInvalidBitmap();
         while (data.size() < needed) {
             const QByteArray chunk = file.read(std::min<qint64>(needed - data.size(), 1 << 20));
             if (chunk.isEmpty())
-                Invalid();
+                ThrowInvalidBitmap();
             data += chunk;
         }
     }
@@ -250,7 +250,7 @@ QImage ReadBitmap(QFile& file) {
 QImage ReadWhole(QFile& file, const char* format) {
     QByteArray data;
     if (!ReadRest(file, data, kMaxWholeFile))
-        Invalid();
+        ThrowInvalidBitmap();
     if (data.isEmpty() && file.error() == QFileDevice::NoError)
         return QImage();
     return Decode(data, format);
@@ -278,7 +278,7 @@ QImage LoadPicture(const QString& fileName) {
     // one is an empty picture like any other, anything else is refused as not a bitmap.
     if (file.read(1).isEmpty() && file.error() == QFileDevice::NoError)
         return QImage();
-    Invalid();
+    ThrowInvalidBitmap();
 }
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
@@ -308,7 +308,7 @@ void TImage::LoadFromFile(const QString& fileName) {
     repaint();
 }
 
-const QImage& TImage::Shown(qreal ratio) {
+const QImage& TImage::ImageAtRatio(qreal ratio) {
     if (ratio <= 1 || picture_.isNull())
         return picture_;
     if (ratio == denseRatio_)
@@ -351,7 +351,7 @@ void TImage::paintEvent(QPaintEvent*) {
     // The density of the pixels painted on (the window's backing store, or an image the
     // control is rendered into), not the widget's screen.
     const QPaintDevice* device = painter.paintEngine()->paintDevice();
-    const QImage& shown = Shown(device ? device->devicePixelRatioF() : devicePixelRatioF());
+    const QImage& shown = ImageAtRatio(device ? device->devicePixelRatioF() : devicePixelRatioF());
     painter.drawImage(QPoint(0, 0), shown);
 }
 

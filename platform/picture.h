@@ -43,7 +43,7 @@ protected:
 
 private:
     // The picture to draw at the given device pixel ratio, already at the device's pixels.
-    const QImage& Shown(qreal ratio);
+    const QImage& ImageAtRatio(qreal ratio);
 
     QImage picture_;
     QString fileName_;

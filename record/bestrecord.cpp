@@ -16,7 +16,7 @@
 
 namespace {
 
-QString Q(const char* text) {
+QString FromUtf8(const char* text) {
     return QString::fromUtf8(text);
 }
 
@@ -84,7 +84,7 @@ std::unique_ptr<QLockFile> LockRecordFile() {
 #ifdef Q_OS_WIN
     return nullptr; // the registry
 #else
-    const QFileInfo record(TRegIniFile(Q(kRecordRoot)).FileName());
+    const QFileInfo record(TRegIniFile(FromUtf8(kRecordRoot)).FileName());
     QDir().mkpath(record.absolutePath());
     return TakeLock(record.absoluteFilePath() + QStringLiteral(".save.lock"));
 #endif
@@ -98,32 +98,32 @@ std::optional<int> SaveRecordOnClose(int money, int wins, int losses, ModalResul
     const std::unique_ptr<QLockFile> lock = LockRecordFile();
     int storedBest = 0;
     {
-        TRegIniFile regFile(Q(kRecordRoot));
-        storedBest = regFile.ReadInteger(Q(kMoneySection), Q(kMoneyName), 0);
+        TRegIniFile regFile(FromUtf8(kRecordRoot));
+        storedBest = regFile.ReadInteger(FromUtf8(kMoneySection), FromUtf8(kMoneyName), 0);
     }
     if (money < storedBest)
         return storedBest;
-    TRegIniFile regFile(Q(kRecordRoot));
-    regFile.WriteInteger(Q(kMoneySection), Q(kMoneyName), money);
-    regFile.WriteInteger(Q(kWinSection), Q(kWinName), wins);
-    regFile.WriteInteger(Q(kLoseSection), Q(kLoseName), losses);
-    regFile.WriteString(Q(kTimeSection), Q(kTimeName),
+    TRegIniFile regFile(FromUtf8(kRecordRoot));
+    regFile.WriteInteger(FromUtf8(kMoneySection), FromUtf8(kMoneyName), money);
+    regFile.WriteInteger(FromUtf8(kWinSection), FromUtf8(kWinName), wins);
+    regFile.WriteInteger(FromUtf8(kLoseSection), FromUtf8(kLoseName), losses);
+    regFile.WriteString(FromUtf8(kTimeSection), FromUtf8(kTimeName),
                         QString::fromStdString(DateTimeToStr(Now())));
     regFile.UpdateFile();
     return storedBest;
 }
 
 ModalResult AskClearRecord() {
-    return MessageDlgWarning(Q(kClearQuestion));
+    return MessageDlgWarning(FromUtf8(kClearQuestion));
 }
 
 void WriteClearedRecord() {
     const std::unique_ptr<QLockFile> lock = LockRecordFile();
-    TRegIniFile regFile(Q(kRecordRoot));
-    regFile.WriteString(Q(kMoneySection), Q(kMoneyName), QStringLiteral("0"));
-    regFile.WriteString(Q(kWinSection), Q(kWinName), QStringLiteral("0"));
-    regFile.WriteString(Q(kLoseSection), Q(kLoseName), QStringLiteral("0"));
-    regFile.WriteString(Q(kTimeSection), Q(kTimeName),
+    TRegIniFile regFile(FromUtf8(kRecordRoot));
+    regFile.WriteString(FromUtf8(kMoneySection), FromUtf8(kMoneyName), QStringLiteral("0"));
+    regFile.WriteString(FromUtf8(kWinSection), FromUtf8(kWinName), QStringLiteral("0"));
+    regFile.WriteString(FromUtf8(kLoseSection), FromUtf8(kLoseName), QStringLiteral("0"));
+    regFile.WriteString(FromUtf8(kTimeSection), FromUtf8(kTimeName),
                         QString::fromStdString(DateTimeToStr(Now())));
     regFile.UpdateFile();
 }

@@ -341,14 +341,14 @@ void TForm1::UpdateValueName(QLabel* label) {
 }
 
 void TForm1::ConnectHandlers() {
-    const auto on = [this](auto handler) {
+    const auto handledBy = [this](auto handler) {
         return [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); };
     };
-    connect(Repeat1, &QAction::triggered, this, on(&TForm1::FormCreate));
-    connect(Exit1, &QAction::triggered, this, on(&TForm1::Exit1Click));
-    connect(Best1, &QAction::triggered, this, on(&TForm1::Best1Click));
-    connect(Clear1, &QAction::triggered, this, on(&TForm1::Clear1Click));
-    connect(KH2, &QAction::triggered, this, on(&TForm1::KH2Click));
+    connect(Repeat1, &QAction::triggered, this, handledBy(&TForm1::FormCreate));
+    connect(Exit1, &QAction::triggered, this, handledBy(&TForm1::Exit1Click));
+    connect(Best1, &QAction::triggered, this, handledBy(&TForm1::Best1Click));
+    connect(Clear1, &QAction::triggered, this, handledBy(&TForm1::Clear1Click));
+    connect(KH2, &QAction::triggered, this, handledBy(&TForm1::KH2Click));
 
     using Handler = void (TForm1::*)();
     const Handler clicks[] = {
@@ -358,7 +358,7 @@ void TForm1::ConnectHandlers() {
         &TForm1::Button10Click, &TForm1::Button11Click, &TForm1::Button12Click,
         &TForm1::Button13Click, &TForm1::Button14Click, &TForm1::Button15Click};
     for (std::size_t i = 0; i < buttons_.size(); ++i)
-        connect(buttons_[i], &QPushButton::clicked, this, on(clicks[i]));
+        connect(buttons_[i], &QPushButton::clicked, this, handledBy(clicks[i]));
     // BET also runs when the focus arrives at it.
     Button1->OnEnter = [this] { return RunHandler([this] { Button1Click(); }); };
 

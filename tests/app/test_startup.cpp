@@ -39,10 +39,10 @@ protected:
         // A fresh record store for each test.
         QFile::remove(TRegIniFile(kRecordRoot).FileName());
         // The window icon lies beside the pictures.
-        QDir().mkpath(assets.file("icons"));
+        QDir().mkpath(assets.File("icons"));
         for (const char* icon : {"icons/blackjack-16.png", "icons/blackjack-32.png",
                                  "icons/blackjack-48.png", "icons/blackjack-64.png"})
-            QFile::copy(QDir(AssetFolder::sourceDir()).filePath(icon), assets.file(icon));
+            QFile::copy(QDir(AssetFolder::SourceDir()).filePath(icon), assets.File(icon));
     }
     void TearDown() override { DestroyForms(); }
 
@@ -100,9 +100,9 @@ TEST_F(StartupTest, NamesTheProgramAndOpensTheTableReadyForAStake) {
     ASSERT_NE(Form1, nullptr);
     ASSERT_NE(Form2, nullptr);
     ASSERT_NE(Form3, nullptr);
-    EXPECT_EQ(forms.form1, Form1);
-    EXPECT_EQ(forms.form2, Form2);
-    EXPECT_EQ(forms.form3, Form3);
+    EXPECT_EQ(forms.table, Form1);
+    EXPECT_EQ(forms.record, Form2);
+    EXPECT_EQ(forms.help, Form3);
     EXPECT_TRUE(Form1->isVisible());
     EXPECT_FALSE(Form2->isVisible());
     EXPECT_FALSE(Form3->isVisible());
@@ -261,14 +261,14 @@ TEST_F(StartupTest, CreationFailuresAreReportedInOrderBeforeTheTableIsShown) {
                        kRecordApplication);
         file.setValue("BJ/Money/Money", QByteArray("500"));
     }
-    assets.remove("no.bmp");
+    assets.Remove("no.bmp");
     ErrorBoxCatcher boxes;
     ShowLog log;
     Start();
     const std::vector<std::string> expected{"box ﾌｧｲﾙ no.bmp は開けません.",
                                             "box 'Money' のﾃﾞｰﾀ型が不正です.", "table shown"};
     EXPECT_EQ(log.events, expected);
-    for (const CaughtBox& box : boxes.boxes())
+    for (const CaughtBox& box : boxes.Boxes())
         EXPECT_EQ(box.caption.toStdString(), "BLACK JACK Ver.1.02 by Tovrik");
     // Start-up went on: all three windows, the table waiting for a stake.
     EXPECT_NE(Form2, nullptr);
@@ -285,9 +285,9 @@ TEST_F(StartupTest, CloseThatCannotSaveKeepsTheTableOpen) {
     ErrorBoxCatcher boxes;
     QSignalSpy closed(Form1, &TForm1::closed);
     EXPECT_FALSE(Form1->close());
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.boxes()[0].caption.toStdString(), "BLACK JACK Ver.1.02 by Tovrik");
-    EXPECT_TRUE(boxes.boxes()[0].text.endsWith("."));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Boxes()[0].caption.toStdString(), "BLACK JACK Ver.1.02 by Tovrik");
+    EXPECT_TRUE(boxes.Boxes()[0].text.endsWith("."));
     EXPECT_TRUE(Form1->isVisible());
     EXPECT_EQ(closed.count(), 0);
 
@@ -305,10 +305,10 @@ TEST_F(StartupTest, ClearingTheRecordEndsTheGameWithoutSavingIt) {
     }
     Start();
     ErrorBoxCatcher boxes;
-    boxes.setAnswer(QString("はい(&Y)"));
+    boxes.SetAnswer(QString("はい(&Y)"));
     EXPECT_EQ(RunWith([] { Form1->Clear1->trigger(); }), 0);
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.boxes()[0].text.toStdString(), kClearQuestion);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Boxes()[0].text.toStdString(), kClearQuestion);
     EXPECT_EQ(GameState.ClearAnswer, 6);
     EXPECT_EQ(Stored("BJ\\Money", "Money").toStdString(), "0") << "not the bankroll of 500";
     EXPECT_EQ(Stored("BJ\\Win", "Win").toStdString(), "0");
@@ -321,7 +321,7 @@ TEST_F(StartupTest, ClearRecordAnsweredNoLeavesTheGameAndTheLaterCloseSaves) {
     ErrorBoxCatcher boxes;
     for (const auto& [answer, code] :
          {std::pair{QString("いいえ(&N)"), 7}, std::pair{QString("ｷｬﾝｾﾙ"), 2}}) {
-        boxes.setAnswer(answer);
+        boxes.SetAnswer(answer);
         Form1->Clear1->trigger();
         EXPECT_EQ(GameState.ClearAnswer, code);
         EXPECT_TRUE(Form1->isVisible());
@@ -340,11 +340,11 @@ TEST_F(StartupTest, ASecondCloseThatCannotSaveEndsTheGame) {
     QSignalSpy closed(Form1, &TForm1::closed);
     EXPECT_FALSE(Form1->close());
     EXPECT_TRUE(Form1->isVisible());
-    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.Count(), 1);
     EXPECT_EQ(RunWith([] { Form1->Exit1->trigger(); }), 0);
     EXPECT_EQ(closed.count(), 1) << "the game did not end"; // and the windows are gone
-    ASSERT_EQ(boxes.count(), 2) << "the second failure is shown too";
-    EXPECT_EQ(boxes.boxes()[1].text, boxes.boxes()[0].text);
+    ASSERT_EQ(boxes.Count(), 2) << "the second failure is shown too";
+    EXPECT_EQ(boxes.Boxes()[1].text, boxes.Boxes()[0].text);
     QFile blocker(folder);
     ASSERT_TRUE(blocker.open(QIODevice::ReadOnly));
     EXPECT_EQ(blocker.readAll(), "not a folder\n");

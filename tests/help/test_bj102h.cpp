@@ -171,7 +171,7 @@ TEST_F(HelpDialog, EveryLineFitsTheMemoWithoutHorizontalScrolling) {
 
 TEST_F(HelpDialog, TypingDoesNotChangeTheTextButTheTablesShortcutsStillWork) {
     TableShortcuts table;
-    table.show();
+    table.Show();
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));

@@ -33,8 +33,8 @@ private:
 TEST_F(ErrorBox, ShowsTheMessageWithAPeriodUnderTheApplicationTitle) {
     const bool succeeded = RunHandler([] { StrToInt("abc"); });
     EXPECT_FALSE(succeeded);
-    ASSERT_EQ(boxes.count(), 1);
-    const CaughtBox& box = boxes.boxes()[0];
+    ASSERT_EQ(boxes.Count(), 1);
+    const CaughtBox& box = boxes.Boxes()[0];
     EXPECT_EQ(box.text, QStringLiteral("'\u2068abc\u2069' は整数ではありません."));
     EXPECT_EQ(box.caption, QStringLiteral("BLACK JACK Ver.1.02 by Tovrik"));
     EXPECT_EQ(box.icon, QMessageBox::Critical);
@@ -55,19 +55,19 @@ TEST_F(ErrorBox, PeriodIsAlwaysAppended) {
         RunHandler([&] { throw Exception(c.first); });
         expected << c.second;
     }
-    EXPECT_EQ(boxes.messages(), expected);
+    EXPECT_EQ(boxes.Messages(), expected);
 }
 
 TEST_F(ErrorBox, MessageIsPlainText) {
     RunHandler([] { throw Exception("'<b>x</b>&amp;' は整数ではありません"); });
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.boxes()[0].textFormat, Qt::PlainText);
-    EXPECT_EQ(boxes.messages(), QStringList{"'<b>x</b>&amp;' は整数ではありません."});
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Boxes()[0].textFormat, Qt::PlainText);
+    EXPECT_EQ(boxes.Messages(), QStringList{"'<b>x</b>&amp;' は整数ではありません."});
 }
 
 TEST_F(ErrorBox, LabelShowsTheTagsAsTyped) {
     // The label inside the box, as the player sees it, looked at while the box is open.
-    boxes.setAutoDismiss(false);
+    boxes.SetAutoDismiss(false);
     QString labelText;
     Qt::TextFormat labelFormat = Qt::RichText;
     QObject probe;
@@ -78,7 +78,7 @@ TEST_F(ErrorBox, LabelShowsTheTagsAsTyped) {
                     labelText = label->text();
                     labelFormat = label->textFormat();
                 }
-        boxes.dismissOpen();
+        boxes.DismissOpen();
     });
     ShowErrorMessage(QStringLiteral("<b>x</b>"));
     EXPECT_EQ(labelText, QStringLiteral("<b>x</b>."));
@@ -99,14 +99,14 @@ public:
 
 // The box's label as it is drawn, taken while the box is open.
 QImage DrawnLabel(ErrorBoxCatcher& boxes, const std::function<void()>& fail) {
-    boxes.setAutoDismiss(false);
+    boxes.SetAutoDismiss(false);
     QImage drawn;
     QObject probe;
     QTimer::singleShot(0, &probe, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
                 drawn = label->grab().toImage();
-        boxes.dismissOpen();
+        boxes.DismissOpen();
     });
     RunHandler(fail);
     return drawn;
@@ -148,7 +148,7 @@ TEST_F(ErrorBox, RightToLeftLettersOfTheStakeLeaveTheMessageInItsOrder) {
     QApplication::setStyle(new SelectableMessageText(QStyleFactory::create(styleName)));
     const QImage drawn = DrawnLabel(boxes, [] { StrToInt("אב"); });
     QApplication::setStyle(QStyleFactory::create(styleName));
-    ASSERT_EQ(boxes.messages(), QStringList{"'\u2068אב\u2069' は整数ではありません."});
+    ASSERT_EQ(boxes.Messages(), QStringList{"'\u2068אב\u2069' は整数ではありません."});
     ASSERT_FALSE(drawn.isNull());
     EXPECT_LT(InkHeightAtTheEdge(drawn, true), 0.5) << "the left end is not the opening quote";
     EXPECT_GT(InkHeightAtTheEdge(drawn, false), 0.5) << "the right end is not the period";
@@ -157,10 +157,10 @@ TEST_F(ErrorBox, RightToLeftLettersOfTheStakeLeaveTheMessageInItsOrder) {
 TEST_F(ErrorBox, NormalMessagesAreShownExactly) {
     // Up to 299 characters and the period: a stake of a few hundred digits is shown whole.
     for (int length : {1, 60, 200, 299}) {
-        boxes.clear();
+        boxes.Clear();
         const std::string message(length, '7');
         RunHandler([&] { throw Exception(message); });
-        EXPECT_EQ(boxes.messages(), QStringList{QString::fromStdString(message) + "."}) << length;
+        EXPECT_EQ(boxes.Messages(), QStringList{QString::fromStdString(message) + "."}) << length;
     }
 }
 
@@ -169,8 +169,8 @@ TEST_F(ErrorBox, OverlongMessageIsShortenedInTheMiddle) {
     const std::string stake(1 << 20, '9');
     const bool succeeded = RunHandler([&] { StrToInt(stake); });
     EXPECT_FALSE(succeeded);
-    ASSERT_EQ(boxes.count(), 1);
-    const QString text = boxes.messages()[0];
+    ASSERT_EQ(boxes.Count(), 1);
+    const QString text = boxes.Messages()[0];
     EXPECT_LE(text.size(), 320);
     EXPECT_TRUE(text.startsWith(QStringLiteral("'\u20689999999999"))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("9999\u2069' は整数ではありません.")))
@@ -186,10 +186,10 @@ TEST_F(ErrorBox, ShorteningKeepsTheOutsideTextIsolatedOnBothSides) {
     const QString fsi(QChar(0x2068)), pdi(QChar(0x2069)), rli(QChar(0x2067)), rlo(QChar(0x202E));
     const std::string text = "\u202E\u2067" + std::string(500, '9');
     RunHandler([&] { StrToInt(text); });
-    ASSERT_EQ(boxes.count(), 1);
+    ASSERT_EQ(boxes.Count(), 1);
     // 140 characters of the start and of the end are kept: the end holds the program's 13
     // characters "' は整数ではありません." and the two PDIs of the isolates that close there.
-    EXPECT_EQ(boxes.messages()[0], "'" + fsi + rlo + rli + QString(136, u'9') + pdi + pdi + " … " +
+    EXPECT_EQ(boxes.Messages()[0], "'" + fsi + rlo + rli + QString(136, u'9') + pdi + pdi + " … " +
                                        fsi + fsi + QString(125, u'9') + pdi + pdi +
                                        "' は整数ではありません.");
 }
@@ -197,13 +197,13 @@ TEST_F(ErrorBox, ShorteningKeepsTheOutsideTextIsolatedOnBothSides) {
 TEST_F(ErrorBox, ShorteningKeepsCharactersWhole) {
     // Characters beyond the basic plane take two UTF-16 units; none may be cut in half.
     for (int odd : {0, 1}) {
-        boxes.clear();
+        boxes.Clear();
         std::string message(odd, 'a');
         for (int i = 0; i < 1000; ++i)
             message += "\xF0\x9F\x82\xA1"; // U+1F0A1, the ace of spades
         RunHandler([&] { throw Exception(message); });
-        ASSERT_EQ(boxes.count(), 1);
-        const QString text = boxes.messages()[0];
+        ASSERT_EQ(boxes.Count(), 1);
+        const QString text = boxes.Messages()[0];
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (text[i].isHighSurrogate()) {
                 ASSERT_TRUE(i + 1 < text.size() && text[i + 1].isLowSurrogate()) << i;
@@ -228,31 +228,31 @@ TEST_F(ErrorBox, ProgramGoesOnAfterTheBox) {
     const bool succeeded = RunHandler([&] { done = 3; });
     EXPECT_TRUE(succeeded);
     EXPECT_EQ(done, 3);
-    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.Count(), 1);
 }
 
 TEST_F(ErrorBox, AnyFailureIsShown) {
     RunHandler([] { throw std::runtime_error("runtime"); });
     RunHandler([] { throw 42; });
     RunHandler(std::function<void()>{}); // no handler at all
-    ASSERT_EQ(boxes.count(), 3);
-    EXPECT_EQ(boxes.messages()[0], QStringLiteral("runtime."));
-    EXPECT_FALSE(boxes.messages()[1].isEmpty());
-    EXPECT_TRUE(boxes.messages()[1].endsWith(QLatin1Char('.')));
-    for (const CaughtBox& box : boxes.boxes())
+    ASSERT_EQ(boxes.Count(), 3);
+    EXPECT_EQ(boxes.Messages()[0], QStringLiteral("runtime."));
+    EXPECT_FALSE(boxes.Messages()[1].isEmpty());
+    EXPECT_TRUE(boxes.Messages()[1].endsWith(QLatin1Char('.')));
+    for (const CaughtBox& box : boxes.Boxes())
         EXPECT_EQ(box.icon, QMessageBox::Critical);
 }
 
 TEST_F(ErrorBox, ShowExceptionAndShowErrorMessageReturnAfterOk) {
     ShowException(Exception("ｷｰ BJ\\Money の作成に失敗しました"));
     ShowErrorMessage(QStringLiteral("direct"));
-    EXPECT_EQ(boxes.messages(), (QStringList{"ｷｰ BJ\\Money の作成に失敗しました.", "direct."}));
+    EXPECT_EQ(boxes.Messages(), (QStringList{"ｷｰ BJ\\Money の作成に失敗しました.", "direct."}));
 }
 
 TEST_F(ErrorBox, InvalidUtf8InAMessageStillShows) {
     RunHandler([] { throw Exception("'\xff\xfe' は整数ではありません"); });
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_TRUE(boxes.messages()[0].endsWith(QStringLiteral("' は整数ではありません.")));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Messages()[0].endsWith(QStringLiteral("' は整数ではありません.")));
 }
 
 // The warning question is a message box too: tests that drive it answer it through the
@@ -261,19 +261,19 @@ TEST_F(ErrorBox, CatcherAnswersTheWarningQuestionAsAsked) {
     const std::pair<QString, ModalResult> answers[] = {
         {"はい(&Y)", mrYes}, {"いいえ", mrNo}, {"ｷｬﾝｾﾙ", mrCancel}, {"", mrCancel}};
     for (const auto& [caption, result] : answers) {
-        boxes.clear();
+        boxes.Clear();
         if (!caption.isEmpty())
-            boxes.setAnswer(caption);
+            boxes.SetAnswer(caption);
         else
-            boxes.setAnswer(QMessageBox::NoButton); // as the frame's close button
+            boxes.SetAnswer(QMessageBox::NoButton); // as the frame's close button
         EXPECT_EQ(MessageDlgWarning(QStringLiteral("?")), result) << caption.toStdString();
-        ASSERT_EQ(boxes.count(), 1);
-        EXPECT_EQ(boxes.boxes()[0].caption, QStringLiteral("警告"));
-        EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::Warning);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Boxes()[0].caption, QStringLiteral("警告"));
+        EXPECT_EQ(boxes.Boxes()[0].icon, QMessageBox::Warning);
     }
-    boxes.setAnswer(QMessageBox::NoButton);
+    boxes.SetAnswer(QMessageBox::NoButton);
     RunHandler([] { throw Exception("x"); });
-    EXPECT_EQ(boxes.boxes().back().icon, QMessageBox::Critical);
+    EXPECT_EQ(boxes.Boxes().back().icon, QMessageBox::Critical);
 }
 
 } // namespace

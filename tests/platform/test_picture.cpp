@@ -166,21 +166,21 @@ std::string FailureOf(const QString& name) {
 
 class LoadPictureTest : public ::testing::Test {
 protected:
-    AssetFolder folder{false};
+    AssetFolder folder{AssetFolder::Contents::Empty};
 };
 
 TEST_F(LoadPictureTest, BitmapWith40ByteHeader) {
-    folder.write("card.bmp", Bitmap40(5, 3));
+    folder.Write("card.bmp", Bitmap40(5, 3));
     ExpectPixels(LoadPicture("card.bmp"), 5, 3, Gradient);
 }
 
 TEST_F(LoadPictureTest, BitmapWith12ByteHeader) {
-    folder.write("card.bmp", Bitmap12(3, 4));
+    folder.Write("card.bmp", Bitmap12(3, 4));
     ExpectPixels(LoadPicture("card.bmp"), 3, 4, Gradient);
 }
 
 TEST_F(LoadPictureTest, TopDownBitmap) {
-    folder.write("card.bmp", Bitmap40(4, -3));
+    folder.Write("card.bmp", Bitmap40(4, -3));
     ExpectPixels(LoadPicture("card.bmp"), 4, 3, Gradient);
 }
 
@@ -188,8 +188,8 @@ TEST_F(LoadPictureTest, PalettedAndRunLengthCodedBitmaps) {
     const Pixel diagonal = [](int x, int y) {
         return x == y ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
     };
-    folder.write("plain.bmp", Bitmap8(4, 3));
-    folder.write("rle.bmp", Bitmap8Rle(4, 3));
+    folder.Write("plain.bmp", Bitmap8(4, 3));
+    folder.Write("rle.bmp", Bitmap8Rle(4, 3));
     ExpectPixels(LoadPicture("plain.bmp"), 4, 3, diagonal);
     ExpectPixels(LoadPicture("rle.bmp"), 4, 3, diagonal);
 }
@@ -227,7 +227,7 @@ TEST_F(LoadPictureTest, PixelsThatTheRunsSkipAreColourZero) {
     // 16 x 16: the bottom row white, end of line, a jump by (4, 1), two white pixels, and
     // the end of the bitmap long before the top.
     const QByteArray runs("\x10\x01\x00\x00\x00\x02\x04\x01\x02\x01\x00\x01", 12);
-    folder.write("runs.bmp", Bitmap8With(16, 16, {red, white}, runs, true));
+    folder.Write("runs.bmp", Bitmap8With(16, 16, {red, white}, runs, true));
     const Pixel expected = [&](int x, int y) {
         return y == 15 || (y == 13 && (x == 4 || x == 5)) ? white : red;
     };
@@ -243,7 +243,7 @@ TEST_F(LoadPictureTest, PixelsBeyondAShortColourTableAreBlack) {
     const QRgb red = qRgb(200, 0, 0);
     const QRgb white = qRgb(255, 255, 255);
     const QRgb black = qRgb(0, 0, 0);
-    folder.write("short.bmp", Bitmap8With(4, 1, {red, white}, QByteArray("\0\1\2\xC8", 4), false));
+    folder.Write("short.bmp", Bitmap8With(4, 1, {red, white}, QByteArray("\0\1\2\xC8", 4), false));
     const QImage image = LoadPicture("short.bmp");
     ASSERT_EQ(image.size(), QSize(4, 1));
     EXPECT_GE(image.colorCount(), 201);
@@ -254,13 +254,13 @@ TEST_F(LoadPictureTest, PixelsBeyondAShortColourTableAreBlack) {
 }
 
 TEST_F(LoadPictureTest, DataAfterThePixelsIsIgnored) {
-    folder.write("card.bmp", Bitmap40(2, 2) + QByteArray(1000, 'x'));
+    folder.Write("card.bmp", Bitmap40(2, 2) + QByteArray(1000, 'x'));
     ExpectPixels(LoadPicture("card.bmp"), 2, 2, Gradient);
 }
 
 TEST_F(LoadPictureTest, EmptyFileIsAnEmptyPicture) {
     for (const char* name : {"empty.bmp", "EMPTY.BMP", "empty.ico", "empty.emf", "empty.wmf"}) {
-        folder.write(name, {});
+        folder.Write(name, {});
         QImage image(1, 1, QImage::Format_RGB32);
         EXPECT_NO_THROW(image = LoadPicture(name)) << name;
         EXPECT_TRUE(image.isNull()) << name;
@@ -269,7 +269,7 @@ TEST_F(LoadPictureTest, EmptyFileIsAnEmptyPicture) {
 
 TEST_F(LoadPictureTest, ExtensionIsComparedWithoutCase) {
     for (const char* name : {"CARD.BMP", "Card.Bmp", "card.bMp"}) {
-        folder.write(name, Bitmap40(2, 3));
+        folder.Write(name, Bitmap40(2, 3));
         EXPECT_EQ(LoadPicture(name).size(), QSize(2, 3)) << name;
     }
 }
@@ -277,22 +277,22 @@ TEST_F(LoadPictureTest, ExtensionIsComparedWithoutCase) {
 TEST_F(LoadPictureTest, IconThroughQtsReader) {
     QImage icon(16, 16, QImage::Format_ARGB32);
     icon.fill(qRgb(0, 128, 255));
-    ASSERT_TRUE(icon.save(folder.file("table.ico"), "ico"));
-    QFile::copy(folder.file("table.ico"), folder.file("TABLE.ICO"));
+    ASSERT_TRUE(icon.save(folder.File("table.ico"), "ico"));
+    QFile::copy(folder.File("table.ico"), folder.File("TABLE.ICO"));
     for (const char* name : {"table.ico", "TABLE.ICO"}) {
         const QImage loaded = LoadPicture(name);
         ASSERT_EQ(loaded.size(), QSize(16, 16)) << name;
         EXPECT_EQ(loaded.pixel(8, 8) | 0xff000000u, qRgb(0, 128, 255)) << name;
     }
-    folder.write("broken.ico", QByteArray("\0\0\1\0garbage", 11));
+    folder.Write("broken.ico", QByteArray("\0\0\1\0garbage", 11));
     EXPECT_EQ(FailureOf("broken.ico"), kInvalid);
 }
 
 TEST_F(LoadPictureTest, UnknownExtensionIsNamedInLowerCase) {
-    folder.write("card.png", Bitmap40(2, 2)); // a bitmap inside, but the name decides
-    folder.write("CARD.GIF", Bitmap40(2, 2));
-    folder.write("card", Bitmap40(2, 2));
-    folder.write("card.bmp.txt", Bitmap40(2, 2));
+    folder.Write("card.png", Bitmap40(2, 2)); // a bitmap inside, but the name decides
+    folder.Write("CARD.GIF", Bitmap40(2, 2));
+    folder.Write("card", Bitmap40(2, 2));
+    folder.Write("card.bmp.txt", Bitmap40(2, 2));
     const std::pair<const char*, std::string> cases[] = {
         {"card.png", "拡張子 .png の画像形式は処理できません"},
         {"CARD.GIF", "拡張子 .gif の画像形式は処理できません"},
@@ -305,8 +305,8 @@ TEST_F(LoadPictureTest, UnknownExtensionIsNamedInLowerCase) {
 }
 
 TEST_F(LoadPictureTest, FileThatCannotBeOpenedIsNamedAsGiven) {
-    QDir(folder.path()).mkdir("folder.bmp");
-    folder.makePipe("pipe.bmp"); // opened the usual way, it would block for want of a writer
+    QDir(folder.Path()).mkdir("folder.bmp");
+    folder.MakePipe("pipe.bmp"); // opened the usual way, it would block for want of a writer
     const std::pair<QString, std::string> cases[] = {
         {"missing.bmp", "ﾌｧｲﾙ missing.bmp は開けません"},
         {"MISSING.BMP", "ﾌｧｲﾙ MISSING.BMP は開けません"},
@@ -321,8 +321,8 @@ TEST_F(LoadPictureTest, FileThatCannotBeOpenedIsNamedAsGiven) {
 }
 
 TEST_F(LoadPictureTest, MetafilesAreKnownButNotDrawn) {
-    folder.write("card.emf", QByteArray("\x01\0\0\0 not drawn here", 20));
-    folder.write("card.WMF", QByteArray("\xd7\xcd\xc6\x9a not drawn here", 20));
+    folder.Write("card.emf", QByteArray("\x01\0\0\0 not drawn here", 20));
+    folder.Write("card.WMF", QByteArray("\xd7\xcd\xc6\x9a not drawn here", 20));
     EXPECT_EQ(FailureOf("card.emf"), kInvalid);
     EXPECT_EQ(FailureOf("card.WMF"), kInvalid);
 }
@@ -399,7 +399,7 @@ TEST_F(LoadPictureTest, RefusesWhatIsNotABitmapOfTheAcceptedKind) {
         {"12-byte header, 16 bits", With16(Bitmap12(3, 4), 24, 16)},
     };
     for (const BadBitmap& c : cases) {
-        folder.write("card.bmp", c.bytes);
+        folder.Write("card.bmp", c.bytes);
         EXPECT_EQ(FailureOf("card.bmp"), kInvalid) << c.what;
     }
 }
@@ -421,7 +421,7 @@ TEST_F(LoadPictureTest, EachLoadReadsTheFileAsItIsNow) {
         {"a 12-byte header, same pixels", Bitmap12(5, 3), Gradient},
     };
     for (const auto& step : steps) {
-        folder.write("card.bmp", step.bytes);
+        folder.Write("card.bmp", step.bytes);
         if (!step.pixel) {
             EXPECT_EQ(FailureOf("card.bmp"), kInvalid) << step.what;
             continue;
@@ -436,7 +436,7 @@ TEST_F(LoadPictureTest, GeneratedCardPicturesLoad) {
     // 52 faces, the back and the empty place, each also drawn for denser displays.
     for (const auto& [pattern, scale] :
          {std::pair{"???.bmp", 1}, std::pair{"*@2x.bmp", 2}, std::pair{"*@3x.bmp", 3}}) {
-        const QStringList names = QDir(assets.path()).entryList({pattern}, QDir::Files);
+        const QStringList names = QDir(assets.Path()).entryList({pattern}, QDir::Files);
         EXPECT_EQ(names.size() + (scale == 1 ? 2 : 0), 54) << pattern;
         for (const QString& name : names)
             EXPECT_EQ(LoadPicture(name).size(), QSize(55, 79) * scale) << name.toStdString();
@@ -464,7 +464,7 @@ protected:
     QImage Grab() { return table.grab().toImage(); }
 
     static constexpr QRgb kGreen = qRgb(0, 128, 0);
-    AssetFolder folder{false};
+    AssetFolder folder{AssetFolder::Contents::Empty};
     QWidget table;
     TImage* image = nullptr;
 };
@@ -479,7 +479,7 @@ TEST_F(TImageTest, LetsTheTableShowThrough) {
 }
 
 TEST_F(TImageTest, LoadingReplacesThePictureAndTellsSo) {
-    folder.write("A01.bmp", Bitmap40(55, 79));
+    folder.Write("A01.bmp", Bitmap40(55, 79));
     QSignalSpy changed(image, &TImage::pictureChanged);
     image->LoadFromFile("A01.bmp");
     EXPECT_EQ(image->Picture().size(), QSize(55, 79));
@@ -490,7 +490,7 @@ TEST_F(TImageTest, LoadingReplacesThePictureAndTellsSo) {
 // The game plays a card's sound synchronously right after showing it, and nothing is
 // painted while the sound plays: the card must be on the screen before the call returns.
 TEST_F(TImageTest, PaintsTheNewPictureBeforeReturning) {
-    folder.write("A01.bmp", Bitmap40(55, 79));
+    folder.Write("A01.bmp", Bitmap40(55, 79));
     QCoreApplication::processEvents(); // the first show's paint is done
     struct PaintCounter : QObject {
         int paints = 0;
@@ -507,8 +507,8 @@ TEST_F(TImageTest, PaintsTheNewPictureBeforeReturning) {
 }
 
 TEST_F(TImageTest, FailedLoadKeepsTheOldPicture) {
-    folder.write("no.bmp", Bitmap40(55, 79));
-    folder.write("bad.bmp", QByteArray("BM broken"));
+    folder.Write("no.bmp", Bitmap40(55, 79));
+    folder.Write("bad.bmp", QByteArray("BM broken"));
     image->LoadFromFile("no.bmp");
     QSignalSpy changed(image, &TImage::pictureChanged);
     const QImage before = Grab();
@@ -523,7 +523,7 @@ TEST_F(TImageTest, FailedLoadKeepsTheOldPicture) {
 TEST_F(TImageTest, DrawnFromTheTopLeftAndClipped) {
     // Larger than the 55 x 79 slot: the rest is cut off at the right and bottom.
     const Pixel pixel = [](int x, int y) { return qRgb(x * 3, y * 2, 90); };
-    folder.write("big.bmp", Bitmap40(70, 100, pixel));
+    folder.Write("big.bmp", Bitmap40(70, 100, pixel));
     image->LoadFromFile("big.bmp");
     const QImage shot = Grab();
     EXPECT_EQ(shot.pixel(10, 20), pixel(0, 0));
@@ -537,7 +537,7 @@ TEST_F(TImageTest, DrawnFromTheTopLeftAndClipped) {
 }
 
 TEST_F(TImageTest, SmallerPictureLeavesTheRestGreen) {
-    folder.write("small.bmp", Bitmap40(20, 30));
+    folder.Write("small.bmp", Bitmap40(20, 30));
     image->LoadFromFile("small.bmp");
     const QImage shot = Grab();
     EXPECT_EQ(shot.pixel(10, 20), Gradient(0, 0));
@@ -548,8 +548,8 @@ TEST_F(TImageTest, SmallerPictureLeavesTheRestGreen) {
 }
 
 TEST_F(TImageTest, EmptyFileClearsThePicture) {
-    folder.write("card.bmp", Bitmap40(55, 79));
-    folder.write("empty.bmp", {});
+    folder.Write("card.bmp", Bitmap40(55, 79));
+    folder.Write("empty.bmp", {});
     image->LoadFromFile("card.bmp");
     image->LoadFromFile("empty.bmp");
     EXPECT_TRUE(image->Picture().isNull());
@@ -558,7 +558,7 @@ TEST_F(TImageTest, EmptyFileClearsThePicture) {
 }
 
 TEST_F(TImageTest, ShowCardTakesTheNameInUtf8) {
-    folder.write("カード.bmp", Bitmap40(3, 3));
+    folder.Write("カード.bmp", Bitmap40(3, 3));
     ShowCard(*image, "カード.bmp");
     EXPECT_EQ(image->FileName(), QStringLiteral("カード.bmp"));
     EXPECT_EQ(image->Picture().size(), QSize(3, 3));

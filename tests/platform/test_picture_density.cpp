@@ -109,19 +109,19 @@ TEST_F(DensityTest, AMissingOrFaultyDenseDrawingFallsBackSilently) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        assets.remove("D05@2x.bmp");
-        assets.remove("D05@3x.bmp");
+        assets.Remove("D05@2x.bmp");
+        assets.Remove("D05@3x.bmp");
         if (!c.twice.isNull())
-            assets.write("D05@2x.bmp", c.twice);
+            assets.Write("D05@2x.bmp", c.twice);
         if (!c.thrice.isNull())
-            assets.write("D05@3x.bmp", c.thrice);
+            assets.Write("D05@3x.bmp", c.thrice);
         EXPECT_NO_THROW(image.LoadFromFile("D05.bmp"));
         EXPECT_EQ(Rendered(image, 2), PlainlyDrawn("D05.bmp", 2));
     }
 }
 
 TEST_F(DensityTest, WithoutTheFittingDrawingTheOtherDenseOneServes) {
-    assets.remove("closed@2x.bmp");
+    assets.Remove("closed@2x.bmp");
     image.LoadFromFile("closed.bmp");
     const QImage shown = Rendered(image, 2);
     EXPECT_EQ(shown, FileAsRgb32("closed@3x.bmp")

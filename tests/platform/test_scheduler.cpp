@@ -116,7 +116,7 @@ TEST(SystemScheduler, TimersThatFellDueWhileTheThreadWasHeldRunRightAfter) {
 TEST(SystemScheduler, TimersRunWhileTheErrorBoxIsOpen) {
     Scheduler& scheduler = SystemScheduler();
     ErrorBoxCatcher boxes;
-    boxes.setAutoDismiss(false);
+    boxes.SetAutoDismiss(false);
     TTimer failing(scheduler);
     TTimer other(scheduler);
     bool boxWasOpen = false;
@@ -125,20 +125,20 @@ TEST(SystemScheduler, TimersRunWhileTheErrorBoxIsOpen) {
     failing.OnTimer = [&] { throw Exception("ﾌｧｲﾙ closed.bmp は開けません"); };
     other.SetInterval(40);
     other.OnTimer = [&] {
-        boxWasOpen = boxes.isOpen();
+        boxWasOpen = boxes.IsOpen();
         other.SetEnabled(false);
-        boxes.dismissOpen();
+        boxes.DismissOpen();
     };
     failing.SetEnabled(true);
     other.SetEnabled(true);
     ASSERT_TRUE(RunEventsUntil([&] {
-        failingReturned = boxes.count() == 1 && !boxes.isOpen();
+        failingReturned = boxes.Count() == 1 && !boxes.IsOpen();
         return failingReturned && !other.Enabled();
     }));
     EXPECT_TRUE(boxWasOpen) << "the second timer waited for the box to close";
-    EXPECT_EQ(boxes.messages(), QStringList{"ﾌｧｲﾙ closed.bmp は開けません."});
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_FALSE(boxes.boxes()[0].timedOut);
+    EXPECT_EQ(boxes.Messages(), QStringList{"ﾌｧｲﾙ closed.bmp は開けません."});
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_FALSE(boxes.Boxes()[0].timedOut);
     EXPECT_FALSE(failing.Enabled());
 }
 

@@ -155,7 +155,7 @@ TEST(Timers, FailingStepIsReportedOnceAndStopsItsTimer) {
     t.timer.SetEnabled(true);
     clock.Advance(10000);
     EXPECT_EQ(t.ranAt, std::vector<std::int64_t>{500});
-    EXPECT_EQ(boxes.messages(), QStringList{"ﾌｧｲﾙ A01.bmp は開けません."});
+    EXPECT_EQ(boxes.Messages(), QStringList{"ﾌｧｲﾙ A01.bmp は開けません."});
     EXPECT_FALSE(t.timer.Enabled());
     EXPECT_FALSE(clock.IsArmed(t.timer));
 
@@ -163,7 +163,7 @@ TEST(Timers, FailingStepIsReportedOnceAndStopsItsTimer) {
     t.timer.SetEnabled(true);
     clock.Advance(500);
     EXPECT_EQ(t.ranAt.size(), 2u);
-    EXPECT_EQ(boxes.count(), 2);
+    EXPECT_EQ(boxes.Count(), 2);
 }
 
 TEST(Timers, FailingStepStopsItsTimerEvenIfItRescheduledIt) {
@@ -176,7 +176,7 @@ TEST(Timers, FailingStepStopsItsTimerEvenIfItRescheduledIt) {
     t.timer.SetEnabled(true);
     clock.Advance(5000);
     EXPECT_EQ(t.ranAt.size(), 1u);
-    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.Count(), 1);
     EXPECT_FALSE(t.timer.Enabled());
     EXPECT_FALSE(clock.NextDue());
 }
@@ -190,7 +190,7 @@ TEST(Timers, AFailingStepLeavesOtherTimersRunning) {
     next.timer.SetEnabled(true);
     clock.RunUntilIdle();
     EXPECT_EQ(next.ranAt, std::vector<std::int64_t>{1000});
-    EXPECT_EQ(boxes.messages(), QStringList{"x."});
+    EXPECT_EQ(boxes.Messages(), QStringList{"x."});
 }
 
 TEST(Timers, StepThatReschedulesItselfKeepsItsOwnSchedule) {

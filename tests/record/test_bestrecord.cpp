@@ -56,8 +56,8 @@ struct Record {
 };
 
 Record Stored(const StoreFolder& store) {
-    return {store.value("BJ\\Money", "Money"), store.value("BJ\\Win", "Win"),
-            store.value("BJ\\Lose", "Lose"), store.value("BJ\\Time", "Time")};
+    return {store.Value("BJ\\Money", "Money"), store.Value("BJ\\Win", "Win"),
+            store.Value("BJ\\Lose", "Lose"), store.Value("BJ\\Time", "Time")};
 }
 
 // The time text of a save made between the two moments.
@@ -110,8 +110,8 @@ TEST(SaveRecordOnClose, ABankrollBelowTheRecordWritesNothingAndTiesOverwrite) {
     };
     for (const Case& c : cases) {
         StoreFolder store;
-        store.writeRecord(c.storedMoney, "9", "8", "old time");
-        const QByteArray before = store.recordBytes();
+        store.WriteRecord(c.storedMoney, "9", "8", "old time");
+        const QByteArray before = store.RecordBytes();
         ClosingGame state = Closing(c.money, 1, 2);
         Close(state);
         EXPECT_EQ(state.StoredBest, c.storedBest) << c.storedMoney;
@@ -122,7 +122,7 @@ TEST(SaveRecordOnClose, ABankrollBelowTheRecordWritesNothingAndTiesOverwrite) {
             EXPECT_EQ(record.lose, "2");
             EXPECT_NE(record.time, "old time");
         } else {
-            EXPECT_EQ(store.recordBytes(), before) << c.storedMoney << " " << c.money;
+            EXPECT_EQ(store.RecordBytes(), before) << c.storedMoney << " " << c.money;
         }
     }
 }
@@ -130,7 +130,7 @@ TEST(SaveRecordOnClose, ABankrollBelowTheRecordWritesNothingAndTiesOverwrite) {
 TEST(SaveRecordOnClose, OnlyTheStoredBankrollIsRead) {
     // A damaged count does not stop the save; it is replaced.
     StoreFolder store;
-    store.writeRecord("100", "1, 2", "@Invalid()", "@Rect(1 2 3 4)");
+    store.WriteRecord("100", "1, 2", "@Invalid()", "@Rect(1 2 3 4)");
     ClosingGame state = Closing(200, 5, 6);
     Close(state);
     const Record record = Stored(store);
@@ -142,21 +142,21 @@ TEST(SaveRecordOnClose, OnlyTheStoredBankrollIsRead) {
 TEST(SaveRecordOnClose, NothingIsSavedAfterTheRecordWasCleared) {
     StoreFolder store;
     WriteClearedRecord();
-    const QByteArray cleared = store.recordBytes();
+    const QByteArray cleared = store.RecordBytes();
     ClosingGame state = Closing(5000, 7, 1);
     state.ClearAnswer = mrYes;
     Close(state);
-    EXPECT_EQ(store.recordBytes(), cleared);
+    EXPECT_EQ(store.RecordBytes(), cleared);
     EXPECT_EQ(Stored(store).money, "0");
 }
 
 TEST(SaveRecordOnClose, AStoredBankrollOfTheWrongTypeKeepsTheWindowOpenAndTheRecord) {
     StoreFolder store;
-    store.writeRecord("@Variant(\\0\\0\\0\\x2\\0\\0\\x3\\x20)", "1", "2", "t");
-    const QByteArray before = store.recordBytes();
+    store.WriteRecord("@Variant(\\0\\0\\0\\x2\\0\\0\\x3\\x20)", "1", "2", "t");
+    const QByteArray before = store.RecordBytes();
     ClosingGame state = Closing(900, 1, 1);
     EXPECT_EQ(FailureOf(state), Format(kMsgBadDataType, "Money"));
-    EXPECT_EQ(store.recordBytes(), before);
+    EXPECT_EQ(store.RecordBytes(), before);
     EXPECT_EQ(state.Money, 900);
 }
 
@@ -180,7 +180,7 @@ TEST(SaveRecordOnClose, AFileThatHoldsNoReadableRecordIsReplacedAtTheFirstClose)
     files.emplace_back("a list", "[BJ]\nMoney\\Money=1, 2\n");
     for (const auto& [name, bytes] : files) {
         StoreFolder store;
-        store.writeRecordFile(bytes);
+        store.WriteRecordFile(bytes);
         ClosingGame state = Closing(500, 3, 4);
         EXPECT_EQ(FailureOf(state), "") << name;
         const Record record = Stored(store);
@@ -194,21 +194,21 @@ TEST(SaveRecordOnClose, AFileThatHoldsNoReadableRecordIsReplacedAtTheFirstClose)
 TEST(SaveRecordOnClose, AStoreThatCannotBeWrittenKeepsTheWindowOpen) {
     {
         StoreFolder store;
-        store.blockFolder();
+        store.BlockFolder();
         ClosingGame state = Closing(900, 1, 1);
         EXPECT_EQ(FailureOf(state), Format(kMsgWriteFailed, "Money"));
         EXPECT_EQ(state.Money, 900);
     }
     {
         StoreFolder store;
-        store.writeRecord("800", "3", "4", "old time");
-        const QByteArray before = store.recordBytes();
+        store.WriteRecord("800", "3", "4", "old time");
+        const QByteArray before = store.RecordBytes();
         ClosingGame state = Closing(900, 1, 1);
         {
             FileSizeLimit full(8);
             EXPECT_EQ(FailureOf(state), Format(kMsgWriteFailed, "Money"));
         }
-        EXPECT_EQ(store.recordBytes(), before);
+        EXPECT_EQ(store.RecordBytes(), before);
         // Closing again once the store takes writes saves the record.
         EXPECT_EQ(FailureOf(state), "");
         EXPECT_EQ(Stored(store).money, "900");
@@ -217,7 +217,7 @@ TEST(SaveRecordOnClose, AStoreThatCannotBeWrittenKeepsTheWindowOpen) {
 
 TEST(ClearRecord, WritesZerosAndTheTimeOfClearing) {
     StoreFolder store;
-    store.writeRecord("800", "3", "4", "old time");
+    store.WriteRecord("800", "3", "4", "old time");
     const QDateTime from = Now();
     WriteClearedRecord();
     const QDateTime to = Now();
@@ -230,7 +230,7 @@ TEST(ClearRecord, WritesZerosAndTheTimeOfClearing) {
 
 TEST(ClearRecord, AStoreThatCannotBeWrittenFailsTheClear) {
     StoreFolder store;
-    store.blockFolder();
+    store.BlockFolder();
     try {
         WriteClearedRecord();
         FAIL() << "no failure";
@@ -249,13 +249,13 @@ TEST(ClearRecord, TheAnswerDecidesWhetherTheClosingGameIsSaved) {
     const Case cases[] = {{"はい(&Y)", mrYes}, {"いいえ(&N)", mrNo}, {"ｷｬﾝｾﾙ", mrCancel}};
     for (const Case& c : cases) {
         StoreFolder store;
-        store.writeRecord("800", "3", "4", "old time");
+        store.WriteRecord("800", "3", "4", "old time");
         ClosingGame state = Closing(1000, 9, 9);
         {
             ErrorBoxCatcher boxes;
-            boxes.setAnswer(QString::fromUtf8(c.button));
+            boxes.SetAnswer(QString::fromUtf8(c.button));
             state.ClearAnswer = AskClearRecord();
-            ASSERT_EQ(boxes.count(), 1);
+            ASSERT_EQ(boxes.Count(), 1);
         }
         EXPECT_EQ(state.ClearAnswer, c.answer);
         if (state.ClearAnswer == mrYes)
@@ -327,9 +327,9 @@ class LeftoverLock : public testing::TestWithParam<LockCase> {};
 TEST_P(LeftoverLock, IsBrokenOrFailsTheSaveNeverFreezesIt) {
     const LockCase& c = GetParam();
     StoreFolder store;
-    store.writeRecord("800", "5", "6", "t");
-    const QByteArray before = store.recordBytes();
-    const QString lock = store.recordFile() + QString::fromLatin1(c.suffix);
+    store.WriteRecord("800", "5", "6", "t");
+    const QByteArray before = store.RecordBytes();
+    const QString lock = store.RecordFile() + QString::fromLatin1(c.suffix);
     ASSERT_NO_FATAL_FAILURE(MakeLeftover(lock, c.leftover));
 
     ClosingGame state = Closing(900, 1, 2);
@@ -339,7 +339,7 @@ TEST_P(LeftoverLock, IsBrokenOrFailsTheSaveNeverFreezesIt) {
         EXPECT_FALSE(QFileInfo::exists(lock)) << "the leftover is left";
     } else {
         EXPECT_EQ(FailureOf(state), Format(kMsgWriteFailed, "Money"));
-        EXPECT_EQ(store.recordBytes(), before);
+        EXPECT_EQ(store.RecordBytes(), before);
         EXPECT_TRUE(QFileInfo(lock).isDir()) << "what stood in the lock's place was removed";
     }
 }
@@ -360,13 +360,13 @@ INSTANTIATE_TEST_SUITE_P(
 // about to put in place. The holder's lock is left alone.
 TEST(SaveRecordOnClose, ALockHeldByALiveCopyFailsTheSaveInsteadOfWritingWithoutIt) {
     StoreFolder store;
-    store.writeRecord("800", "5", "6", "t");
-    const QByteArray before = store.recordBytes();
-    QLockFile other(store.recordFile() + QStringLiteral(".save.lock"));
+    store.WriteRecord("800", "5", "6", "t");
+    const QByteArray before = store.RecordBytes();
+    QLockFile other(store.RecordFile() + QStringLiteral(".save.lock"));
     ASSERT_TRUE(other.tryLock(0));
     ClosingGame state = Closing(900, 1, 2);
     EXPECT_EQ(FailureOf(state), Format(kMsgWriteFailed, "Money"));
-    EXPECT_EQ(store.recordBytes(), before);
+    EXPECT_EQ(store.RecordBytes(), before);
     qint64 pid = 0;
     QString host, application;
     EXPECT_TRUE(other.getLockInfo(&pid, &host, &application));

@@ -20,7 +20,7 @@ struct Texts {
     QString money, wins, losses, time;
 };
 
-Texts Shown(const TForm2& form) {
+Texts ShownTexts(const TForm2& form) {
     return {form.Label5->text(), form.Label6->text(), form.Label7->text(), form.Label8->text()};
 }
 
@@ -55,7 +55,7 @@ const ValueSlot kSlots[] = {
 void WriteWith(const StoreFolder& store, const ValueSlot& slot, const QByteArray& value) {
     QByteArray values[] = {"800", "3", "4", "2024/05/06 7:08:09"};
     values[&slot - kSlots] = value;
-    store.writeRecord(values[0], values[1], values[2], values[3]);
+    store.WriteRecord(values[0], values[1], values[2], values[3]);
 }
 
 // The width the slot's label may take in the dialog.
@@ -87,20 +87,20 @@ TEST(RecordDialog, WithoutARecordShowsTheDefaults) {
     StoreFolder store;
     TForm2 form;
     EXPECT_EQ(form.Label1->text(), "最高得点 ¥");
-    const Texts texts = Shown(form);
+    const Texts texts = ShownTexts(form);
     EXPECT_EQ(texts.money, "0");
     EXPECT_EQ(texts.wins, "0");
     EXPECT_EQ(texts.losses, "0");
     EXPECT_EQ(texts.time, "0/0/0 0:00:00");
     EXPECT_FALSE(form.isVisible());
-    EXPECT_FALSE(store.recordExists()) << "reading must not create the store";
+    EXPECT_FALSE(store.RecordExists()) << "reading must not create the store";
 }
 
 TEST(RecordDialog, ShowsTheStoredTextsAsTheyAre) {
     StoreFolder store;
-    store.writeRecord("0x1F4", "<b>", "\"&lt;\"", "<i>2024</i>/05/06");
+    store.WriteRecord("0x1F4", "<b>", "\"&lt;\"", "<i>2024</i>/05/06");
     TForm2 form;
-    const Texts texts = Shown(form);
+    const Texts texts = ShownTexts(form);
     EXPECT_EQ(texts.money, "0x1F4");
     EXPECT_EQ(texts.wins, "<b>");
     EXPECT_EQ(texts.losses, "&lt;");
@@ -114,12 +114,12 @@ TEST(RecordDialog, ShowsTheStoredTextsAsTheyAre) {
 
 TEST(RecordDialog, ShowsTheRecordAsItStoodAtStartUp) {
     StoreFolder store;
-    store.writeRecord("800", "3", "4", "old time");
+    store.WriteRecord("800", "3", "4", "old time");
     TForm2 form;
     SaveRecordOnClose(1200, 10, 2, mrNone);
-    ASSERT_EQ(store.value("BJ\\Money", "Money"), "1200");
+    ASSERT_EQ(store.Value("BJ\\Money", "Money"), "1200");
     form.show();
-    const Texts texts = Shown(form);
+    const Texts texts = ShownTexts(form);
     EXPECT_EQ(texts.money, "800");
     EXPECT_EQ(texts.wins, "3");
     EXPECT_EQ(texts.losses, "4");
@@ -128,11 +128,11 @@ TEST(RecordDialog, ShowsTheRecordAsItStoodAtStartUp) {
 
 TEST(RecordDialog, AValueOfTheWrongTypeIsReportedAndLeavesTheRestAsDesigned) {
     StoreFolder store;
-    store.writeRecord("800", "@ByteArray(5)", "4", "old time");
+    store.WriteRecord("800", "@ByteArray(5)", "4", "old time");
     ErrorBoxCatcher boxes;
     TForm2 form;
-    EXPECT_EQ(boxes.messages(), QStringList{"'Win' のﾃﾞｰﾀ型が不正です."});
-    const Texts texts = Shown(form);
+    EXPECT_EQ(boxes.Messages(), QStringList{"'Win' のﾃﾞｰﾀ型が不正です."});
+    const Texts texts = ShownTexts(form);
     EXPECT_EQ(texts.money, "800");
     EXPECT_EQ(texts.wins, "0");
     EXPECT_EQ(texts.losses, "0");
@@ -154,7 +154,7 @@ TEST(RecordDialog, AScreenReaderHearsWhatEachValueIs) {
         SCOPED_TRACE(testing::Message() << c.stored << c.wrongWins);
         StoreFolder store;
         if (c.stored)
-            store.writeRecord("800", c.wrongWins ? "@ByteArray(5)" : "3", "4",
+            store.WriteRecord("800", c.wrongWins ? "@ByteArray(5)" : "3", "4",
                               "2024/05/06 7:08:09");
         ErrorBoxCatcher boxes;
         TForm2 form;
@@ -249,7 +249,7 @@ TEST(RecordDialog, ALongValueIsCutBetweenCharacters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StoreFolder store;
-        store.writeRecord("800", "3", "4", c.value.toUtf8().constData());
+        store.WriteRecord("800", "3", "4", c.value.toUtf8().constData());
         TForm2 form;
         const bool cut = c.kept < c.value.size();
         EXPECT_EQ(Spoken(form.Label8),
@@ -280,7 +280,7 @@ TEST(RecordDialog, AValueWithItsOwnDirectionIsSetApartFromTheTitle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time.toStdString());
         StoreFolder store;
-        store.writeRecord("800", "3", "4", c.time.toUtf8().constData());
+        store.WriteRecord("800", "3", "4", c.time.toUtf8().constData());
         TForm2 form;
         EXPECT_EQ(form.Label8->text(), c.time) << "shown as stored";
         EXPECT_EQ(Spoken(form.Label8), "日時 " + (c.isolated ? fsi + c.time + pdi : c.time));
@@ -349,13 +349,13 @@ TEST(RecordDialog, IsModelessAndItsCloseButtonOnlyHidesIt) {
     EXPECT_FALSE(form->isVisible());
     form->show();
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(Shown(*form).money, "0");
+    EXPECT_EQ(ShownTexts(*form).money, "0");
 }
 
 TEST(RecordDialog, TheTablesShortcutsWorkWhileItIsActive) {
     StoreFolder store;
     TableShortcuts table;
-    table.show();
+    table.Show();
     TForm2 form;
     form.show();
     form.activateWindow();

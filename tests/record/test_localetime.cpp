@@ -47,7 +47,7 @@ TEST_F(LocaleTime, AStoredTimeIsShownWhole) {
     for (const QDateTime& moment : moments) {
         const std::string time = DateTimeToStr(moment);
         SCOPED_TRACE(time);
-        store.writeRecord("800", "3", "4", time.c_str());
+        store.WriteRecord("800", "3", "4", time.c_str());
         TForm2 form;
         EXPECT_EQ(form.Label8->text().toStdString(), time);
         EXPECT_GT(form.width(), kDesignSize.width()) << "the design width cuts these times";
@@ -60,7 +60,7 @@ TEST_F(LocaleTime, AStoredTimeIsShownWhole) {
 // The time the close writes, read back by the next start.
 TEST_F(LocaleTime, TheTimeTheCloseWritesIsShownWhole) {
     ASSERT_TRUE(SaveRecordOnClose(1200, 3, 4, mrNone).has_value());
-    const QString stored = store.value("BJ\\Time", "Time");
+    const QString stored = store.Value("BJ\\Time", "Time");
     ASSERT_TRUE(stored.endsWith(QString::fromUtf8("วินาที"))) << stored.toStdString();
     TForm2 form;
     EXPECT_EQ(form.Label8->text(), stored);
@@ -69,7 +69,7 @@ TEST_F(LocaleTime, TheTimeTheCloseWritesIsShownWhole) {
 
 // The width is the locale's, not the value's: a value longer than any time is still elided.
 TEST_F(LocaleTime, AValueLongerThanAnyTimeIsStillElided) {
-    store.writeRecord("800", "3", "4", std::string(200, '9').c_str());
+    store.WriteRecord("800", "3", "4", std::string(200, '9').c_str());
     TForm2 form;
     const TForm2 empty; // the same store, read twice: the width does not depend on the value
     EXPECT_EQ(form.size(), empty.size());

@@ -51,13 +51,13 @@ protected:
 
 TEST_P(LongRecordAtStartUp, OpensTheTableAndKeepsTheDialogToWhatFits) {
     const LongValue& c = GetParam();
-    store.writeRecordFile(c.before + QByteArray(10 << 20, c.fill) + c.after);
+    store.WriteRecordFile(c.before + QByteArray(10 << 20, c.fill) + c.after);
     StartBlackJack(clock);
     ASSERT_NE(Form1, nullptr);
     ASSERT_NE(Form2, nullptr);
     Form1->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
-    EXPECT_EQ(boxes.messages(), QStringList{});
+    EXPECT_EQ(boxes.Messages(), QStringList{});
     EXPECT_EQ(Form1->Label7->text().toStdString(), "500");
     EXPECT_TRUE(Form1->Edit1->isEnabled());
     EXPECT_FALSE(Form2->isVisible());
@@ -78,13 +78,13 @@ TEST_P(LongRecordAtStartUp, OpensTheTableAndKeepsTheDialogToWhatFits) {
     EXPECT_EQ(label->text(), shown);
 
     // The stored best is read from the whole value, as before.
-    const QByteArray before = store.recordBytes();
+    const QByteArray before = store.RecordBytes();
     GameState.Money = c.closingMoney;
     QSignalSpy closed(Form1, &TForm1::closed);
     Form1->Exit1->trigger();
     EXPECT_EQ(closed.count(), 1);
-    EXPECT_EQ(boxes.messages(), QStringList{});
-    EXPECT_EQ(store.recordBytes(), before) << "a bankroll below the record saved nothing";
+    EXPECT_EQ(boxes.Messages(), QStringList{});
+    EXPECT_EQ(store.RecordBytes(), before) << "a bankroll below the record saved nothing";
 }
 
 const LongValue kLongValues[] = {

@@ -17,7 +17,7 @@
 TEST(RecordDialogTime, TenMegabytesInEachValueAreShownWithoutDelay) {
     StoreFolder store;
     const QByteArray huge(10 << 20, '9');
-    store.writeRecord(huge, huge, huge, huge);
+    store.WriteRecord(huge, huge, huge, huge);
 
     QElapsedTimer timer;
     timer.start();

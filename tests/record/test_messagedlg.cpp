@@ -21,7 +21,7 @@ using Action = std::function<void(QMessageBox&)>;
 
 // Asks the question and, once the box runs its own loop, does what the player would.
 ModalResult AskAndAnswer(const QString& text, Action action, ErrorBoxCatcher& boxes) {
-    boxes.setAutoDismiss(false);
+    boxes.SetAutoDismiss(false);
     QTimer::singleShot(0, [action = std::move(action)] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             action(*box);
@@ -58,8 +58,8 @@ TEST(MessageDlgWarning, LooksAsTheGameAsks) {
         box.close();
     };
     AskAndAnswer(QString::fromUtf8(kClearQuestion), look, boxes);
-    ASSERT_EQ(boxes.count(), 1);
-    const CaughtBox& box = boxes.boxes().front();
+    ASSERT_EQ(boxes.Count(), 1);
+    const CaughtBox& box = boxes.Boxes().front();
     EXPECT_EQ(box.caption, "警告");
     EXPECT_EQ(box.text, "記録をクリアしてもいいですか？　クリアを実行するとゲームは終了します。");
     EXPECT_EQ(box.icon, QMessageBox::Warning);
@@ -110,7 +110,7 @@ TEST(MessageDlgWarning, EveryWayOfAnsweringGivesItsCode) {
     for (const Case& c : cases) {
         ErrorBoxCatcher boxes;
         EXPECT_EQ(AskAndAnswer(QStringLiteral("?"), c.action, boxes), c.answer) << c.how;
-        ASSERT_EQ(boxes.count(), 1) << c.how;
-        EXPECT_FALSE(boxes.boxes().front().timedOut) << c.how;
+        ASSERT_EQ(boxes.Count(), 1) << c.how;
+        EXPECT_FALSE(boxes.Boxes().front().timedOut) << c.how;
     }
 }

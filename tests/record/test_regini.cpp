@@ -54,9 +54,9 @@ TEST(RegIniFile, AbsentSectionOrValueGivesTheDefault) {
         EXPECT_EQ(file.ReadString(kMoneySection, kMoney, QStringLiteral("none")), "none");
         EXPECT_EQ(file.ReadInteger(kMoneySection, kMoney, 42), 42);
     }
-    EXPECT_FALSE(store.recordExists()) << "reading must not create the store";
+    EXPECT_FALSE(store.RecordExists()) << "reading must not create the store";
 
-    store.writeRecordFile("[BJ]\nMoney\\Other=5\nWin\\Win=3\n");
+    store.WriteRecordFile("[BJ]\nMoney\\Other=5\nWin\\Win=3\n");
     TRegIniFile file(kRoot);
     EXPECT_EQ(file.ReadString(kMoneySection, kMoney, QStringLiteral("none")), "none");
     EXPECT_EQ(file.ReadInteger(QStringLiteral("BJ\\Win"), QStringLiteral("Win"), 0), 3);
@@ -66,16 +66,16 @@ TEST(RegIniFile, WritesLandInTheUserConfigurationFileUnderTheirSections) {
     StoreFolder store;
     {
         TRegIniFile file(kRoot);
-        EXPECT_EQ(file.FileName(), store.recordFile());
+        EXPECT_EQ(file.FileName(), store.RecordFile());
         file.WriteInteger(kMoneySection, kMoney, 800);
         file.WriteString(QStringLiteral("BJ\\Time"), QStringLiteral("Time"),
                          QStringLiteral("2024/05/06 7:08:09"));
         file.UpdateFile();
     }
-    EXPECT_EQ(store.value("BJ\\Money", "Money"), "800");
-    EXPECT_EQ(store.value("BJ\\Time", "Time"), "2024/05/06 7:08:09");
+    EXPECT_EQ(store.Value("BJ\\Money", "Money"), "800");
+    EXPECT_EQ(store.Value("BJ\\Time", "Time"), "2024/05/06 7:08:09");
     // Numbers are kept as text.
-    QSettings raw(store.recordFile(), QSettings::IniFormat);
+    QSettings raw(store.RecordFile(), QSettings::IniFormat);
     EXPECT_EQ(raw.value("BJ/Money/Money").typeId(), QMetaType::QString);
 }
 
@@ -101,7 +101,7 @@ TEST(RegIniFile, AnyTextComesBackAsTheSamePlainString) {
         EXPECT_EQ(ReadMoney(), text) << text.left(40).toStdString();
         // An earlier build kept the record through QSettings: what is written here must read
         // the same there, and what QSettings wrote must read the same here.
-        EXPECT_EQ(store.value("BJ\\Money", "Money"), text) << text.left(40).toStdString();
+        EXPECT_EQ(store.Value("BJ\\Money", "Money"), text) << text.left(40).toStdString();
         QTemporaryDir other;
         const QString written = other.filePath(QStringLiteral("written.ini"));
         {
@@ -110,7 +110,7 @@ TEST(RegIniFile, AnyTextComesBackAsTheSamePlainString) {
         }
         QFile file2(written);
         ASSERT_TRUE(file2.open(QIODevice::ReadOnly));
-        store.writeRecordFile(file2.readAll());
+        store.WriteRecordFile(file2.readAll());
         EXPECT_EQ(ReadMoney(), text) << text.left(40).toStdString();
     }
 }
@@ -160,7 +160,7 @@ TEST(RegIniFile, ReadIntegerTurnsLeading0xIntoHexAndOtherwiseConvertsStrictly) {
     };
     for (const Case& c : cases) {
         StoreFolder store;
-        store.writeRecord(c.stored, nullptr, nullptr, nullptr);
+        store.WriteRecord(c.stored, nullptr, nullptr, nullptr);
         TRegIniFile file(kRoot);
         EXPECT_EQ(file.ReadInteger(kMoneySection, kMoney, -1), c.expected) << c.stored;
     }
@@ -179,15 +179,15 @@ TEST(RegIniFile, AStoredValueThatIsNotAPlainStringFailsTheRead) {
     };
     for (const char* value : stored) {
         StoreFolder store;
-        store.writeRecord(value, nullptr, nullptr, nullptr);
-        const QByteArray before = store.recordBytes();
+        store.WriteRecord(value, nullptr, nullptr, nullptr);
+        const QByteArray before = store.RecordBytes();
         TRegIniFile file(kRoot);
         const std::string expected = Message(kMsgBadDataType, "Money");
         EXPECT_EQ(FailureOf([&] { file.ReadString(kMoneySection, kMoney, {}); }), expected)
             << value;
         EXPECT_EQ(FailureOf([&] { file.ReadInteger(kMoneySection, kMoney, 0); }), expected)
             << value;
-        EXPECT_EQ(store.recordBytes(), before);
+        EXPECT_EQ(store.RecordBytes(), before);
     }
 }
 
@@ -204,7 +204,7 @@ TEST(RegIniFile, ACommaIsPartOfTheText) {
     };
     for (const Case& c : cases) {
         StoreFolder store;
-        store.writeRecord(c.stored, nullptr, nullptr, nullptr);
+        store.WriteRecord(c.stored, nullptr, nullptr, nullptr);
         TRegIniFile file(kRoot);
         EXPECT_EQ(file.ReadString(kMoneySection, kMoney, {}), c.text) << c.stored;
         EXPECT_EQ(file.ReadInteger(kMoneySection, kMoney, -1), -1) << c.stored;
@@ -213,7 +213,7 @@ TEST(RegIniFile, ACommaIsPartOfTheText) {
 
 TEST(RegIniFile, QuotedAndEscapedTextsAreStrings) {
     StoreFolder store;
-    store.writeRecord("\"1, 2\"", "@@x", "12\\0ab", "@@Invalid()");
+    store.WriteRecord("\"1, 2\"", "@@x", "12\\0ab", "@@Invalid()");
     TRegIniFile file(kRoot);
     EXPECT_EQ(file.ReadString(kMoneySection, kMoney, {}), "1, 2");
     EXPECT_EQ(file.ReadString(QStringLiteral("BJ\\Win"), QStringLiteral("Win"), {}), "@x");
@@ -227,7 +227,7 @@ TEST(RegIniFile, QuotedAndEscapedTextsAreStrings) {
 TEST(RegIniFile, AStoreThatCannotBeOpenedRefusesTheRead) {
     StoreFolder store;
     // A folder where the record file should be: it exists but cannot be read, for root too.
-    ASSERT_TRUE(QDir(store.path()).mkpath(QStringLiteral("BJ/record.ini")));
+    ASSERT_TRUE(QDir(store.Path()).mkpath(QStringLiteral("BJ/record.ini")));
     TRegIniFile file(kRoot);
     EXPECT_EQ(FailureOf([&] { file.ReadString(kMoneySection, kMoney, {}); }),
               Message(kMsgReadFailed, "Money"));
@@ -240,8 +240,8 @@ TEST(RegIniFile, AnUnreadableFileRefusesTheRead) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads any file";
     StoreFolder store;
-    store.writeRecord("800", "1", "2", "t");
-    QFile::setPermissions(store.recordFile(), QFileDevice::WriteOwner);
+    store.WriteRecord("800", "1", "2", "t");
+    QFile::setPermissions(store.RecordFile(), QFileDevice::WriteOwner);
     TRegIniFile file(kRoot);
     EXPECT_EQ(FailureOf([&] { file.ReadString(kMoneySection, kMoney, {}); }),
               Message(kMsgReadFailed, "Money"));
@@ -258,7 +258,7 @@ TEST(RegIniFile, ADamagedFileReadsAsFarAsItGoesAndASaveMakesItWholeAgain) {
     };
     for (const QByteArray& bytes : damaged) {
         StoreFolder store;
-        store.writeRecordFile(bytes);
+        store.WriteRecordFile(bytes);
         {
             TRegIniFile file(kRoot);
             const QString money = file.ReadString(kMoneySection, kMoney, QStringLiteral("0"));
@@ -271,7 +271,7 @@ TEST(RegIniFile, ADamagedFileReadsAsFarAsItGoesAndASaveMakesItWholeAgain) {
             file.WriteInteger(QStringLiteral("BJ\\Win"), QStringLiteral("Win"), 4);
             EXPECT_NO_THROW(file.UpdateFile());
         }
-        QSettings check(store.recordFile(), QSettings::IniFormat);
+        QSettings check(store.RecordFile(), QSettings::IniFormat);
         check.allKeys();
         EXPECT_EQ(check.status(), QSettings::NoError);
         EXPECT_EQ(check.value("BJ/Money/Money").toString(), "900");
@@ -281,26 +281,26 @@ TEST(RegIniFile, ADamagedFileReadsAsFarAsItGoesAndASaveMakesItWholeAgain) {
 
 TEST(RegIniFile, WritesReachTheFileTogetherAtUpdateFile) {
     StoreFolder store;
-    store.writeRecord("800", "1", "2", "old");
-    const QByteArray before = store.recordBytes();
+    store.WriteRecord("800", "1", "2", "old");
+    const QByteArray before = store.RecordBytes();
     TRegIniFile file(kRoot);
     file.WriteInteger(kMoneySection, kMoney, 900);
     file.WriteInteger(QStringLiteral("BJ\\Win"), QStringLiteral("Win"), 5);
-    EXPECT_EQ(store.recordBytes(), before);
+    EXPECT_EQ(store.RecordBytes(), before);
     file.UpdateFile();
-    EXPECT_EQ(store.value("BJ\\Money", "Money"), "900");
-    EXPECT_EQ(store.value("BJ\\Win", "Win"), "5");
-    EXPECT_EQ(store.value("BJ\\Lose", "Lose"), "2");
+    EXPECT_EQ(store.Value("BJ\\Money", "Money"), "900");
+    EXPECT_EQ(store.Value("BJ\\Win", "Win"), "5");
+    EXPECT_EQ(store.Value("BJ\\Lose", "Lose"), "2");
 }
 
 TEST(RegIniFile, AStoreThatCannotBeWrittenRefusesTheFirstValueOfTheSave) {
     StoreFolder store;
-    store.blockFolder();
+    store.BlockFolder();
     TRegIniFile file(kRoot);
     file.WriteInteger(kMoneySection, kMoney, 900);
     file.WriteInteger(QStringLiteral("BJ\\Win"), QStringLiteral("Win"), 5);
     EXPECT_EQ(FailureOf([&] { file.UpdateFile(); }), Message(kMsgWriteFailed, "Money"));
-    QFile blocker(store.path() + QStringLiteral("/BJ"));
+    QFile blocker(store.Path() + QStringLiteral("/BJ"));
     ASSERT_TRUE(blocker.open(QIODevice::ReadOnly));
     EXPECT_EQ(blocker.readAll(), "not a folder\n");
 }
@@ -315,7 +315,7 @@ TEST(RegIniFile, AFailedSaveLeavesTheOldFileAsItWasAndIsNotWrittenLater) {
     };
     for (const QByteArray& bytes : records) {
         StoreFolder store;
-        store.writeRecordFile(bytes);
+        store.WriteRecordFile(bytes);
         {
             FileSizeLimit full(16);
             TRegIniFile file(kRoot);
@@ -325,7 +325,7 @@ TEST(RegIniFile, AFailedSaveLeavesTheOldFileAsItWasAndIsNotWrittenLater) {
             EXPECT_EQ(FailureOf([&] { file.UpdateFile(); }), Message(kMsgWriteFailed, "Money"))
                 << bytes.toStdString();
         }
-        EXPECT_EQ(store.recordBytes(), bytes);
+        EXPECT_EQ(store.RecordBytes(), bytes);
         // Once the store takes writes again, the next reader and writer see the old record.
         {
             TRegIniFile file(kRoot);
@@ -337,9 +337,9 @@ TEST(RegIniFile, AFailedSaveLeavesTheOldFileAsItWasAndIsNotWrittenLater) {
                              QStringLiteral("t"));
             file.UpdateFile();
         }
-        EXPECT_EQ(store.value("BJ\\Money", "Money"), "800");
-        EXPECT_EQ(store.value("BJ\\Win", "Win"), "3");
-        EXPECT_EQ(store.value("BJ\\Time", "Time"), "t");
+        EXPECT_EQ(store.Value("BJ\\Money", "Money"), "800");
+        EXPECT_EQ(store.Value("BJ\\Win", "Win"), "3");
+        EXPECT_EQ(store.Value("BJ\\Time", "Time"), "t");
     }
 }
 
@@ -354,15 +354,15 @@ TEST(RegIniFile, ASaveThroughALinkReplacesItsTargetAndKeepsTheLink) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[BJ]\nMoney\\Money=800\n");
     }
-    QDir().mkpath(store.path() + QStringLiteral("/BJ"));
-    ASSERT_TRUE(QFile::link(target, store.recordFile()));
+    QDir().mkpath(store.Path() + QStringLiteral("/BJ"));
+    ASSERT_TRUE(QFile::link(target, store.RecordFile()));
     {
         TRegIniFile file(kRoot);
         EXPECT_EQ(file.ReadString(kMoneySection, kMoney, {}), "800");
         file.WriteInteger(kMoneySection, kMoney, 900);
         file.UpdateFile();
     }
-    EXPECT_TRUE(QFileInfo(store.recordFile()).isSymLink()) << "the link was replaced";
+    EXPECT_TRUE(QFileInfo(store.RecordFile()).isSymLink()) << "the link was replaced";
     EXPECT_EQ(QSettings(target, QSettings::IniFormat).value("BJ/Money/Money").toString(), "900");
 }
 
@@ -374,8 +374,8 @@ TEST(RegIniFile, ASaveNeverReplacesADevice) {
     QTemporaryDir devices;
     const QString device = devices.filePath(QStringLiteral("null"));
     ASSERT_EQ(mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
-    QDir().mkpath(store.path() + QStringLiteral("/BJ"));
-    ASSERT_TRUE(QFile::link(device, store.recordFile()));
+    QDir().mkpath(store.Path() + QStringLiteral("/BJ"));
+    ASSERT_TRUE(QFile::link(device, store.RecordFile()));
     {
         TRegIniFile file(kRoot);
         EXPECT_EQ(file.ReadString(kMoneySection, kMoney, QStringLiteral("none")), "none");
@@ -385,30 +385,30 @@ TEST(RegIniFile, ASaveNeverReplacesADevice) {
     struct stat info {};
     ASSERT_EQ(stat(QFile::encodeName(device).constData(), &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the device was replaced by a file";
-    EXPECT_TRUE(QFileInfo(store.recordFile()).isSymLink());
+    EXPECT_TRUE(QFileInfo(store.RecordFile()).isSymLink());
 }
 
 // A save leaves nothing beside the record, not even what a save cut short left, and keeps the
 // permissions the player gave the file.
 TEST(RegIniFile, ASaveReplacesTheFileWholeWithItsPermissionsAndNothingBesideIt) {
     StoreFolder store;
-    store.writeRecord("800", "1", "2", "t");
-    const QString folder = store.path() + QStringLiteral("/BJ");
+    store.WriteRecord("800", "1", "2", "t");
+    const QString folder = store.Path() + QStringLiteral("/BJ");
     {
-        QFile leftover(store.recordFile() + QStringLiteral(".saving"));
+        QFile leftover(store.RecordFile() + QStringLiteral(".saving"));
         ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
         leftover.write("[BJ]\nMoney\\Money=1\n");
     }
-    ASSERT_EQ(chmod(QFile::encodeName(store.recordFile()).constData(), 0600), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(store.RecordFile()).constData(), 0600), 0);
     {
         TRegIniFile file(kRoot);
         file.WriteInteger(kMoneySection, kMoney, 900);
         file.UpdateFile();
     }
-    EXPECT_EQ(store.value("BJ\\Money", "Money"), "900");
-    EXPECT_EQ(store.value("BJ\\Win", "Win"), "1") << "the other values are kept";
+    EXPECT_EQ(store.Value("BJ\\Money", "Money"), "900");
+    EXPECT_EQ(store.Value("BJ\\Win", "Win"), "1") << "the other values are kept";
     struct stat info {};
-    ASSERT_EQ(stat(QFile::encodeName(store.recordFile()).constData(), &info), 0);
+    ASSERT_EQ(stat(QFile::encodeName(store.RecordFile()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
               QStringList{QStringLiteral("record.ini")});
@@ -418,7 +418,7 @@ TEST(RegIniFile, ASaveReplacesTheFileWholeWithItsPermissionsAndNothingBesideIt) 
 // values, other sections) stays through a save.
 TEST(RegIniFile, ASaveKeepsEverythingElseInTheFile) {
     StoreFolder store;
-    store.writeRecordFile("[General]\ntop=1\n\n[BJ]\nMoney\\Money=800\n"
+    store.WriteRecordFile("[General]\ntop=1\n\n[BJ]\nMoney\\Money=800\n"
                           "Note\\Text=\"hello, world\"\nMoney\\Raw=@ByteArray(ab)\n"
                           "\n[Other%20Game]\nscore=3\n");
     {
@@ -428,7 +428,7 @@ TEST(RegIniFile, ASaveKeepsEverythingElseInTheFile) {
     }
     QTemporaryDir copyDir;
     const QString copy = copyDir.filePath(QStringLiteral("copy.ini"));
-    ASSERT_TRUE(QFile::copy(store.recordFile(), copy));
+    ASSERT_TRUE(QFile::copy(store.RecordFile(), copy));
     QSettings check(copy, QSettings::IniFormat);
     EXPECT_EQ(check.value("top").toString(), "1");
     EXPECT_EQ(check.value("BJ/Money/Money").toString(), "900");
@@ -442,14 +442,14 @@ TEST(RegIniFile, ASaveKeepsEverythingElseInTheFile) {
 // block a plain read for good) reads as an empty store and is never replaced.
 TEST(RegIniFile, APipeInTheRecordsPlaceNeitherBlocksNorIsReplaced) {
     StoreFolder store;
-    QDir().mkpath(store.path() + QStringLiteral("/BJ"));
-    ASSERT_EQ(mkfifo(QFile::encodeName(store.recordFile()).constData(), 0600), 0);
+    QDir().mkpath(store.Path() + QStringLiteral("/BJ"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(store.RecordFile()).constData(), 0600), 0);
     TRegIniFile file(kRoot);
     EXPECT_EQ(file.ReadString(kMoneySection, kMoney, QStringLiteral("none")), "none");
     file.WriteInteger(kMoneySection, kMoney, 900);
     EXPECT_EQ(FailureOf([&] { file.UpdateFile(); }), Message(kMsgWriteFailed, "Money"));
     struct stat info {};
-    ASSERT_EQ(lstat(QFile::encodeName(store.recordFile()).constData(), &info), 0);
+    ASSERT_EQ(lstat(QFile::encodeName(store.RecordFile()).constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
@@ -457,16 +457,16 @@ TEST(RegIniFile, AReadOnlyFolderRefusesTheSaveAndKeepsTheRecord) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes into any folder";
     StoreFolder store;
-    store.writeRecord("800", "1", "2", "t");
-    const QByteArray before = store.recordBytes();
-    const QString folder = store.path() + QStringLiteral("/BJ");
+    store.WriteRecord("800", "1", "2", "t");
+    const QByteArray before = store.RecordBytes();
+    const QString folder = store.Path() + QStringLiteral("/BJ");
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     {
         TRegIniFile file(kRoot);
         file.WriteInteger(kMoneySection, kMoney, 900);
         EXPECT_EQ(FailureOf([&] { file.UpdateFile(); }), Message(kMsgWriteFailed, "Money"));
     }
-    EXPECT_EQ(store.recordBytes(), before);
+    EXPECT_EQ(store.RecordBytes(), before);
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

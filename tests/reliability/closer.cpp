@@ -39,9 +39,9 @@ int main(int argc, char** argv) {
     GameState.Money = std::atoi(argv[1]);
     GameState.Wins = std::atoi(argv[2]);
     GameState.Losses = std::atoi(argv[3]);
-    for (const QString& text : boxes.messages())
+    for (const QString& text : boxes.Messages())
         std::cout << "start-up box: " << text.toStdString() << "\n";
-    boxes.clear();
+    boxes.Clear();
     std::cout << "ready" << std::endl;
 
     std::string go;
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     QObject::connect(Form1, &TForm1::closed, [&closed] { closed = true; });
     Form1->Exit1->trigger();
 
-    for (const QString& text : boxes.messages())
+    for (const QString& text : boxes.Messages())
         std::cout << "box: " << text.toStdString() << "\n";
     std::cout << (closed ? "closed" : "open") << std::endl;
     std::_Exit(0); // no clean-up that could write anything more

@@ -43,8 +43,8 @@ inline void PrintTo(const WaveDamage& d, std::ostream* os) {
 
 inline std::function<void(const AssetFolder&, const QString&)> Written(const Bytes& bytes) {
     return [bytes](const AssetFolder& folder, const QString& name) {
-        folder.remove(name);
-        folder.write(name, AsBytes(bytes));
+        folder.Remove(name);
+        folder.Write(name, AsBytes(bytes));
     };
 }
 
@@ -78,21 +78,21 @@ inline std::vector<WaveDamage> WaveDamages() {
         {"LargerThanAnySound",
          [](const AssetFolder& folder, const QString& name) {
              // A good header before 40 MB of zeros (a sparse file, written in no time).
-             folder.remove(name);
-             folder.write(name,
+             folder.Remove(name);
+             folder.Write(name,
                           AsBytes(Riff({Chunk("fmt ", FmtBody({})), Chunk("data", {}, 40 << 20)})));
-             QFile file(folder.file(name));
+             QFile file(folder.File(name));
              file.resize(qint64(40 << 20) + 44);
          },
          false, "a whole 40 MB file read for a card's sound"},
         {"AFolderOfThatName",
          [](const AssetFolder& folder, const QString& name) {
-             folder.remove(name);
-             QDir(folder.path()).mkdir(name);
+             folder.Remove(name);
+             QDir(folder.Path()).mkdir(name);
          },
          false, "a folder opened as a file"},
         {"APipeOfThatName",
-         [](const AssetFolder& folder, const QString& name) { folder.makePipe(name); }, false,
+         [](const AssetFolder& folder, const QString& name) { folder.MakePipe(name); }, false,
          "the game held for good opening a pipe that no one writes to"},
     };
 }

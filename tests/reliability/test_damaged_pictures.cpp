@@ -86,8 +86,8 @@ void PrintTo(const Damage& d, std::ostream* os) {
 
 std::function<void(const AssetFolder&, const QString&)> Bytes(QByteArray bytes) {
     return [bytes = std::move(bytes)](const AssetFolder& folder, const QString& name) {
-        folder.remove(name);
-        folder.write(name, bytes);
+        folder.Remove(name);
+        folder.Write(name, bytes);
     };
 }
 
@@ -127,12 +127,12 @@ std::vector<Damage> Damages() {
         {"Empty", Bytes(QByteArray()), Result::Empty, "an empty file reported as a failure"},
         {"AFolderOfThatName",
          [](const AssetFolder& folder, const QString& name) {
-             folder.remove(name);
-             QDir(folder.path()).mkdir(name);
+             folder.Remove(name);
+             QDir(folder.Path()).mkdir(name);
          },
          Result::CannotOpen, "a folder read as an empty file, or a crash opening it"},
         {"APipeOfThatName",
-         [](const AssetFolder& folder, const QString& name) { folder.makePipe(name); },
+         [](const AssetFolder& folder, const QString& name) { folder.MakePipe(name); },
          Result::CannotOpen, "the game held for good opening a pipe that no one writes to"},
     };
 }
@@ -200,19 +200,19 @@ protected:
         const auto& [place, damage] = GetParam();
         switch (damage.result) {
         case Result::Invalid:
-            EXPECT_EQ(boxes.messages(), QStringList{kInvalidBitmap});
+            EXPECT_EQ(boxes.Messages(), QStringList{kInvalidBitmap});
             break;
         case Result::CannotOpen:
-            EXPECT_EQ(boxes.messages(),
+            EXPECT_EQ(boxes.Messages(),
                       QStringList{QString("ﾌｧｲﾙ %1 は開けません.").arg(place.file)});
             break;
         case Result::Empty:
-            EXPECT_EQ(boxes.messages(), QStringList{});
+            EXPECT_EQ(boxes.Messages(), QStringList{});
             break;
         }
-        for (const CaughtBox& box : boxes.boxes())
+        for (const CaughtBox& box : boxes.Boxes())
             EXPECT_EQ(box.caption.toStdString(), kTableCaption);
-        boxes.clear();
+        boxes.Clear();
     }
 
     // The image shows what it showed before when the load failed, else the empty picture.
@@ -251,13 +251,13 @@ TEST_P(DamagedPicture, GivesOneBoxAtMostAndTheGameGoesOn) {
         clock.Advance(2000);
         ExpectTheBox();
         ExpectImage(8, "no.bmp");
-        EXPECT_EQ(Shown(1), CardPicture(1));
-        EXPECT_EQ(Shown(2), "closed.bmp");
-        EXPECT_EQ(Shown(9), CardPicture(9));
+        EXPECT_EQ(PictureIn(1), CardPicture(1));
+        EXPECT_EQ(PictureIn(2), "closed.bmp");
+        EXPECT_EQ(PictureIn(9), CardPicture(9));
         EXPECT_EQ(VisibleControls(*form), "Label8 Button2 Button3");
         EXPECT_EQ(form->Label4->text().toStdString(), "15");
         clock.Advance(10'000);
-        EXPECT_EQ(boxes.count(), 0) << "the failed step is not retried";
+        EXPECT_EQ(boxes.Count(), 0) << "the failed step is not retried";
         Stand();
         EXPECT_EQ(form->Label13->text().toStdString(), kLose);
         EXPECT_EQ(GameState.Money, 400);
@@ -272,9 +272,9 @@ TEST_P(DamagedPicture, GivesOneBoxAtMostAndTheGameGoesOn) {
         ExpectImage(2, "no.bmp");
         EXPECT_EQ(VisibleControls(*form), "Label8 Button2 Button3");
         clock.Advance(10'000);
-        EXPECT_EQ(boxes.count(), 0) << "the failed step is not retried";
+        EXPECT_EQ(boxes.Count(), 0) << "the failed step is not retried";
         Stand();
-        EXPECT_EQ(Shown(2), CardPicture(2)) << "the reveal shows the hidden card all the same";
+        EXPECT_EQ(PictureIn(2), CardPicture(2)) << "the reveal shows the hidden card all the same";
         EXPECT_EQ(form->Label13->text().toStdString(), kWin);
         EXPECT_EQ(GameState.Money, 600);
         break;
@@ -308,11 +308,11 @@ TEST_P(DamagedPicture, GivesOneBoxAtMostAndTheGameGoesOn) {
         PlaceBet("100");
         Put(3, 1, 10); // the dealer draws to 25
         clock.Advance(2000);
-        EXPECT_EQ(boxes.count(), 0);
+        EXPECT_EQ(boxes.Count(), 0);
         Stand();
         ExpectTheBox();
         ExpectImage(2, "closed.bmp");
-        EXPECT_EQ(Shown(3), CardPicture(3)) << "the later reveal steps run";
+        EXPECT_EQ(PictureIn(3), CardPicture(3)) << "the later reveal steps run";
         EXPECT_EQ(form->Label2->text().toStdString(), "25");
         EXPECT_EQ(form->Label13->text().toStdString(), kWin);
         EXPECT_EQ(VisibleControls(*form), "Label8 Button4");
@@ -328,7 +328,7 @@ TEST_P(DamagedPicture, GivesOneBoxAtMostAndTheGameGoesOn) {
         Stand();
         ExpectTheBox();
         ExpectImage(3, "no.bmp");
-        EXPECT_EQ(Shown(2), CardPicture(2));
+        EXPECT_EQ(PictureIn(2), CardPicture(2));
         EXPECT_EQ(form->Label2->text().toStdString(), "21");
         EXPECT_EQ(form->Label13->text().toStdString(), kLose);
         EXPECT_EQ(VisibleControls(*form), "Label8 Button4");
@@ -340,7 +340,7 @@ TEST_P(DamagedPicture, GivesOneBoxAtMostAndTheGameGoesOn) {
         DealHand(WithFiveOfA(Cards({10, 8}, {10, 9}), 0));
         Stand();
         ASSERT_EQ(GameState.Money, 600);
-        const std::string lastCard = Shown(1);
+        const std::string lastCard = PictureIn(1);
         DamageTheFile();
         if (place.place == Place::NextHand)
             Click(form->Button4);
@@ -364,7 +364,7 @@ TEST_P(DamagedPicture, GivesOneBoxAtMostAndTheGameGoesOn) {
     const int money = GameState.Money;
     if (form->Button4->isVisible())
         Click(form->Button4);
-    boxes.clear();
+    boxes.Clear();
     ArrangeDeal(WithFiveOfA(Cards({10, 7}, {10, 9}), 0));
     PlaceBet("100");
     ASSERT_EQ(VisibleControls(*form), "Label8");
@@ -372,11 +372,11 @@ TEST_P(DamagedPicture, GivesOneBoxAtMostAndTheGameGoesOn) {
     Stand();
     if (place.place == Place::CardBack)
         ExpectTheBox();
-    EXPECT_EQ(boxes.messages(), QStringList{});
+    EXPECT_EQ(boxes.Messages(), QStringList{});
     EXPECT_EQ(form->Label13->text().toStdString(), kWin);
     EXPECT_EQ(GameState.Money, money + 100);
     for (int slot : {1, 2, 8, 9})
-        EXPECT_EQ(Shown(slot), CardPicture(slot));
+        EXPECT_EQ(PictureIn(slot), CardPicture(slot));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedPicture,
@@ -397,24 +397,24 @@ TEST_F(BoxHeldOpen, TheFailedStepDoesNotComeBackWhileItsBoxIsOpen) {
     SetApplicationTitle(kTableCaption);
     OpenTable();
     ArrangeDeal(WithFiveOfA(Cards({10, 8}, {5, 10}), kFirstPlayerSlot));
-    assets.write("A05.bmp", "damaged");
+    assets.Write("A05.bmp", "damaged");
     PlaceBet("100");
-    boxes.setAutoDismiss(false);
+    boxes.SetAutoDismiss(false);
     int openWhileLater = -1;
     std::string visibleWhileOpen;
     QTimer::singleShot(0, [&] {
         // Runs in the box's own event loop.
         clock.Advance(60'000);
-        openWhileLater = boxes.count();
+        openWhileLater = boxes.Count();
         visibleWhileOpen = VisibleControls(*form);
-        boxes.dismissOpen();
+        boxes.DismissOpen();
     });
     clock.Advance(2000);
     EXPECT_EQ(openWhileLater, 1) << "a box over the box";
     EXPECT_EQ(visibleWhileOpen, "Label8 Button2 Button3") << "the other steps ran meanwhile";
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_FALSE(boxes.boxes()[0].timedOut);
-    EXPECT_EQ(boxes.messages(), QStringList{kInvalidBitmap});
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_FALSE(boxes.Boxes()[0].timedOut);
+    EXPECT_EQ(boxes.Messages(), QStringList{kInvalidBitmap});
     EXPECT_FALSE(form->Timer2->Enabled());
 }
 

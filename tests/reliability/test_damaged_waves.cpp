@@ -17,7 +17,7 @@ protected:
         qputenv("PULSE_SERVER", "unix:/nonexistent/pulse/native");
         TableTest::SetUp();
         for (const SoundCase& sound : kSounds)
-            assets.write(sound.file, AsBytes(ToneWave(120, 440)));
+            assets.Write(sound.file, AsBytes(ToneWave(120, 440)));
         const auto& [sound, damage] = GetParam();
         damage.make(assets, sound.file);
         OpenTable();
@@ -32,13 +32,13 @@ TEST_P(DamagedWave, IsSilentAndTheHandPlaysOn) {
     DealHand(Cards(sound.dealer, sound.player));
     EXPECT_EQ(VisibleControls(*form), "Label8 Button2 Button3");
     for (int slot : {1, 8, 9})
-        EXPECT_EQ(Shown(slot), CardPicture(slot));
+        EXPECT_EQ(PictureIn(slot), CardPicture(slot));
     Click(form->Button3);
     clock.RunUntilIdle();
     EXPECT_EQ(form->Label13->text().toStdString(), sound.result);
     EXPECT_EQ(VisibleControls(*form), "Label8 Button4");
     Click(form->Button4);
-    EXPECT_EQ(boxes.messages(), QStringList{});
+    EXPECT_EQ(boxes.Messages(), QStringList{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedWave, SoundsWithDamages(), SoundWithDamageName);

@@ -61,7 +61,7 @@ TEST_P(DamagedWaveOnServer, IsNotHeardAndDoesNotHoldTheTable) {
         400);
     std::cout << sound.file << " " << damage.name << ": the hand took " << took << " ms, peak "
               << Peak(recording) << "\n";
-    EXPECT_EQ(boxes.messages(), QStringList{});
+    EXPECT_EQ(boxes.Messages(), QStringList{});
     EXPECT_EQ(form->Label13->text().toStdString(), sound.result);
     if (damage.audible) {
         EXPECT_GT(Peak(recording), 0.2) << "the intact sound was not heard";

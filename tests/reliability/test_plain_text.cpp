@@ -79,7 +79,7 @@ TEST_P(PlainText, StoredRecordValuesInTheRecordDialog) {
     ErrorBoxCatcher boxes;
     TForm2 dialog;
     dialog.show();
-    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(boxes.Count(), 0);
     for (const QLabel* label : {dialog.Label5, dialog.Label6, dialog.Label7, dialog.Label8}) {
         // The counts' labels keep their design width; the others may grow to the dialog's edge.
         const bool fixed = label->minimumWidth() == label->maximumWidth();
@@ -128,7 +128,7 @@ TEST_P(PlainText, TheStakeTextInTheErrorBox) {
     EXPECT_EQ(shown.seen[0].text, QString("'\u2068%1\u2069' は整数ではありません.").arg(text));
     EXPECT_EQ(shown.seen[0].format, Qt::PlainText);
     EXPECT_TRUE(shown.seen[0].wideAsItsCharacters) << "shown as rich text";
-    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.Count(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PlainText, testing::ValuesIn(kTexts),

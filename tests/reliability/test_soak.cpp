@@ -49,7 +49,7 @@ protected:
         TableTest::SetUp();
         // The game's own sounds, which the sound player reads and then cannot play.
         for (const char* name : {"hit.wav", "win.wav", "lose.wav"})
-            QFile::copy(QDir(AssetFolder::sourceDir()).filePath(name), assets.file(name));
+            QFile::copy(QDir(AssetFolder::SourceDir()).filePath(name), assets.File(name));
         SetApplicationTitle(kTableCaption);
         OpenTable();
     }
@@ -80,7 +80,7 @@ protected:
         EXPECT_EQ(Label(form->Label7), std::to_string(GameState.Money));
         EXPECT_TRUE(form->Edit1->text().isEmpty());
         for (int slot = 1; slot <= kSlotCount; ++slot)
-            EXPECT_EQ(Shown(slot), "no.bmp") << "slot " << slot;
+            EXPECT_EQ(PictureIn(slot), "no.bmp") << "slot " << slot;
         EXPECT_FALSE(clock.NextDue().has_value());
     }
 
@@ -144,13 +144,13 @@ protected:
         const TableSnapshot typed = Snapshot(*form, clock);
         PressBet();
         if (number) {
-            EXPECT_EQ(boxes.count(), 0) << Printable(text);
+            EXPECT_EQ(boxes.Count(), 0) << Printable(text);
         } else {
-            ASSERT_EQ(boxes.messages(),
+            ASSERT_EQ(boxes.Messages(),
                       QStringList{QString("'\u2068%1\u2069' は整数ではありません.").arg(text)});
             BackToTable();
         }
-        boxes.clear();
+        boxes.Clear();
         const TableSnapshot after = Snapshot(*form, clock);
         // Only the focus may have moved (onto BET); the text stays in the field.
         TableSnapshot expected = typed;
@@ -209,8 +209,8 @@ protected:
         EXPECT_EQ(VisibleControls(*form),
                   dealt == 21 ? "Label8 Button3" : "Label8 Button2 Button3");
         for (int slot : {1, 8, 9})
-            EXPECT_EQ(Shown(slot), CardPicture(slot));
-        EXPECT_EQ(Shown(2), "closed.bmp");
+            EXPECT_EQ(PictureIn(slot), CardPicture(slot));
+        EXPECT_EQ(PictureIn(2), "closed.bmp");
 
         // Hits, up to a total the player fancies this hand; now and then all the way, for
         // the six- and seven-card hands, or even on 21.
@@ -223,7 +223,7 @@ protected:
             ++hits;
             const int n = GameState.CardPos;
             const int total = BestTotal(GameState, 8, n);
-            EXPECT_EQ(Shown(n), CardPicture(n));
+            EXPECT_EQ(PictureIn(n), CardPicture(n));
             EXPECT_EQ(Label(form->Label4), std::to_string(total));
             if (total > 21) {
                 EXPECT_EQ(VisibleControls(*form), "Label8 Button3");
@@ -284,9 +284,9 @@ protected:
         for (int slot = 1; slot <= kSlotCount; ++slot) {
             const bool shown =
                 slot <= hand.dealerCards || (slot >= kFirstPlayerSlot && slot <= GameState.CardPos);
-            EXPECT_EQ(Shown(slot), shown ? CardPicture(slot) : "no.bmp") << "slot " << slot;
+            EXPECT_EQ(PictureIn(slot), shown ? CardPicture(slot) : "no.bmp") << "slot " << slot;
         }
-        EXPECT_EQ(boxes.count(), 0) << boxes.messages().join(" | ").toStdString();
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Messages().join(" | ").toStdString();
 
         // On to the next hand, or a new game.
         if (over || Chance(1)) {

@@ -125,7 +125,7 @@ protected:
         DealHand(Cards({10, 7}, {10, 9}), "100");
         FinishHand();
         ASSERT_EQ(GameState.Money, 600);
-        boxes.clear();
+        boxes.Clear();
     }
 
     void Enter(const StakeCase& c) {
@@ -194,8 +194,8 @@ TEST_P(StakeInput, IsPlacedRefusedOrReportedOnce) {
 
     switch (c.outcome) {
     case Outcome::Reported: {
-        ASSERT_EQ(boxes.count(), 1) << "one box for one BET";
-        const CaughtBox& box = boxes.boxes()[0];
+        ASSERT_EQ(boxes.Count(), 1) << "one box for one BET";
+        const CaughtBox& box = boxes.Boxes()[0];
         ExpectConversionMessage(box.text, c.text);
         EXPECT_EQ(box.textFormat, Qt::PlainText);
         EXPECT_EQ(box.caption.toStdString(), kTableCaption);
@@ -205,11 +205,11 @@ TEST_P(StakeInput, IsPlacedRefusedOrReportedOnce) {
         break;
     }
     case Outcome::Ignored:
-        EXPECT_EQ(boxes.count(), 0) << boxes.messages().join(" | ").toStdString();
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Messages().join(" | ").toStdString();
         EXPECT_EQ(Differences(before, Snapshot(*form, clock)), "");
         break;
     case Outcome::Placed:
-        EXPECT_EQ(boxes.count(), 0) << boxes.messages().join(" | ").toStdString();
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Messages().join(" | ").toStdString();
         EXPECT_EQ(GameState.Bet, c.stake);
         EXPECT_EQ(GameState.Money, 600 - c.stake);
         EXPECT_EQ(form->Label8->text().toStdString(), std::to_string(c.stake));
@@ -220,13 +220,13 @@ TEST_P(StakeInput, IsPlacedRefusedOrReportedOnce) {
     }
 
     // The table takes the next stake at once.
-    boxes.clear();
+    boxes.Clear();
     Click(form->Button15);
     Click(form->Button6);
     Click(form->Button5);
     Click(form->Button5);
     Click(form->Button1);
-    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(boxes.Count(), 0);
     EXPECT_EQ(GameState.Money, 500);
     EXPECT_EQ(VisibleControls(*form), "Label8");
 }

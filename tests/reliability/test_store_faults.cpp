@@ -35,13 +35,13 @@ struct Record {
 
 Record OnDisk(const StoreFolder& store) {
     Record r;
-    r.money = store.value("BJ\\Money", "Money");
-    r.win = store.value("BJ\\Win", "Win");
-    r.lose = store.value("BJ\\Lose", "Lose");
-    r.time = store.value("BJ\\Time", "Time");
+    r.money = store.Value("BJ\\Money", "Money");
+    r.win = store.Value("BJ\\Win", "Win");
+    r.lose = store.Value("BJ\\Lose", "Lose");
+    r.time = store.Value("BJ\\Time", "Time");
     QTemporaryDir copyDir;
     const QString copy = copyDir.filePath("copy.ini");
-    if (QFile::copy(store.recordFile(), copy)) {
+    if (QFile::copy(store.RecordFile(), copy)) {
         QSettings settings(copy, QSettings::IniFormat);
         settings.allKeys();
         r.whole = settings.status() == QSettings::NoError;
@@ -206,8 +206,8 @@ protected:
 TEST_P(DamagedRecordAtTheTable, IsShownAsStoredAndReplacedWholeOrKept) {
     const DamagedRecord& c = GetParam();
     SCOPED_TRACE(c.catches);
-    store.writeRecordFile(c.file);
-    const QByteArray before = store.recordBytes();
+    store.WriteRecordFile(c.file);
+    const QByteArray before = store.RecordBytes();
 
     // Start-up: the table, then the dialog reads the record once.
     OpenTable();
@@ -216,7 +216,7 @@ TEST_P(DamagedRecordAtTheTable, IsShownAsStoredAndReplacedWholeOrKept) {
     if (c.file.size() > 100'000)
         std::cout << "the record dialog read a " << c.file.size() << "-byte record in " << took
                   << " ms\n";
-    EXPECT_EQ(boxes.messages(), c.startUpBox ? QStringList{c.startUpBox} : QStringList{});
+    EXPECT_EQ(boxes.Messages(), c.startUpBox ? QStringList{c.startUpBox} : QStringList{});
     const QLabel* values[] = {dialog->Label5, dialog->Label6, dialog->Label7, dialog->Label8};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(values[i]->textFormat(), Qt::PlainText);
@@ -234,7 +234,7 @@ TEST_P(DamagedRecordAtTheTable, IsShownAsStoredAndReplacedWholeOrKept) {
         EXPECT_EQ(shown.count('x'), shown.size() - 1) << shown.left(40).toStdString();
         EXPECT_TRUE(dialog->rect().contains(dialog->Label8->geometry()));
     }
-    boxes.clear();
+    boxes.Clear();
 
     // Closing with 700 yen.
     GameState.Money = 700;
@@ -251,18 +251,18 @@ TEST_P(DamagedRecordAtTheTable, IsShownAsStoredAndReplacedWholeOrKept) {
         break;
     case Closing::Keeps:
     case Closing::Refused:
-        EXPECT_EQ(store.recordBytes(), before);
+        EXPECT_EQ(store.RecordBytes(), before);
         break;
     case Closing::Either:
-        EXPECT_TRUE(saved || store.recordBytes() == before);
+        EXPECT_TRUE(saved || store.RecordBytes() == before);
         break;
     }
     if (c.closing == Closing::Refused) {
-        EXPECT_EQ(boxes.messages(), QStringList{c.closingBox});
+        EXPECT_EQ(boxes.Messages(), QStringList{c.closingBox});
         EXPECT_EQ(closed.count(), 0) << "the table must stay open";
         EXPECT_TRUE(form->isVisible());
     } else {
-        EXPECT_EQ(boxes.messages(), QStringList{});
+        EXPECT_EQ(boxes.Messages(), QStringList{});
         EXPECT_EQ(closed.count(), 1);
     }
 }
@@ -281,39 +281,39 @@ protected:
 
 TEST_F(UnwritableFolder, RefusesTheSaveKeepsTheOldRecordAndTheTableOpen) {
     SetApplicationTitle(kTableCaption);
-    store.writeRecord("800", "5", "6", "t");
+    store.WriteRecord("800", "5", "6", "t");
     OpenTable();
     TForm2 dialog;
     EXPECT_EQ(dialog.Label5->text().toStdString(), "800");
 
     // The record's folder is moved away and a plain file takes its place.
-    QDir root(store.path());
+    QDir root(store.Path());
     ASSERT_TRUE(root.rename("BJ", "BJ.away"));
-    store.blockFolder();
+    store.BlockFolder();
     GameState.Money = 900;
     QSignalSpy closed(form.get(), &TForm1::closed);
     form->Exit1->trigger();
-    EXPECT_EQ(boxes.messages(), QStringList{kWriteRefused});
+    EXPECT_EQ(boxes.Messages(), QStringList{kWriteRefused});
     EXPECT_EQ(closed.count(), 0);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(GameState.Money, 900);
 
     // Clearing the record is refused the same way, and does not close the table.
-    boxes.clear();
-    boxes.setAnswer(QString("はい(&Y)"));
+    boxes.Clear();
+    boxes.SetAnswer(QString("はい(&Y)"));
     form->Clear1->trigger();
-    ASSERT_EQ(boxes.count(), 2);
-    EXPECT_EQ(boxes.messages()[1], kWriteRefused);
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Messages()[1], kWriteRefused);
     EXPECT_EQ(closed.count(), 0);
 
     // The old record is untouched; with its folder back, the close after a failed clear
     // saves nothing, as after any clear (the answer was Yes).
-    ASSERT_TRUE(QFile::remove(store.path() + "/BJ"));
+    ASSERT_TRUE(QFile::remove(store.Path() + "/BJ"));
     ASSERT_TRUE(root.rename("BJ.away", "BJ"));
     EXPECT_EQ(OnDisk(store).money, "800");
-    boxes.clear();
+    boxes.Clear();
     form->Exit1->trigger();
-    EXPECT_EQ(boxes.messages(), QStringList{});
+    EXPECT_EQ(boxes.Messages(), QStringList{});
     EXPECT_EQ(closed.count(), 1);
     const Record after = OnDisk(store);
     EXPECT_TRUE(after.whole);
@@ -322,19 +322,19 @@ TEST_F(UnwritableFolder, RefusesTheSaveKeepsTheOldRecordAndTheTableOpen) {
 
 TEST_F(UnwritableFolder, ASaveRefusedOnceGoesThroughOnTheNextClose) {
     SetApplicationTitle(kTableCaption);
-    store.blockFolder();
+    store.BlockFolder();
     OpenTable();
     GameState.Money = 900;
     GameState.Wins = 4;
     QSignalSpy closed(form.get(), &TForm1::closed);
     form->Exit1->trigger();
-    EXPECT_EQ(boxes.messages(), QStringList{kWriteRefused});
+    EXPECT_EQ(boxes.Messages(), QStringList{kWriteRefused});
     EXPECT_EQ(closed.count(), 0);
 
-    ASSERT_TRUE(QFile::remove(store.path() + "/BJ"));
-    boxes.clear();
+    ASSERT_TRUE(QFile::remove(store.Path() + "/BJ"));
+    boxes.Clear();
     form->Exit1->trigger();
-    EXPECT_EQ(boxes.messages(), QStringList{});
+    EXPECT_EQ(boxes.Messages(), QStringList{});
     EXPECT_EQ(closed.count(), 1);
     const Record after = OnDisk(store);
     EXPECT_TRUE(after.whole);
@@ -350,11 +350,11 @@ public:
            std::optional<long> fileSizeLimit = std::nullopt,
            const std::optional<QString>& configHome = std::nullopt) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", configHome.value_or(store.path()));
-        env.insert("HOME", store.path());
+        env.insert("XDG_CONFIG_HOME", configHome.value_or(store.Path()));
+        env.insert("HOME", store.Path());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         process_.setProcessEnvironment(env);
-        process_.setWorkingDirectory(AssetFolder::sourceDir());
+        process_.setWorkingDirectory(AssetFolder::SourceDir());
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QStringList args{QString::number(money), QString::number(wins), QString::number(losses)};
         if (fileSizeLimit)
@@ -402,7 +402,7 @@ TEST(ConfigHome, ARelativeOneIsIgnored) {
     StoreFolder store; // also HOME
     const QString relative =
         QStringLiteral("relative-config-%1").arg(QCoreApplication::applicationPid());
-    const QString misplaced = QDir(AssetFolder::sourceDir()).filePath(relative);
+    const QString misplaced = QDir(AssetFolder::SourceDir()).filePath(relative);
     Closer game(store, 700, 3, 4, std::nullopt, relative + QStringLiteral("/deeper"));
     ASSERT_TRUE(game.WaitReady());
     game.Close();
@@ -410,7 +410,7 @@ TEST(ConfigHome, ARelativeOneIsIgnored) {
     const bool wentBelowTheStart = QFileInfo::exists(misplaced);
     QDir(misplaced).removeRecursively();
     EXPECT_FALSE(wentBelowTheStart) << "the record went below the folder the game started in";
-    QSettings record(store.path() + QStringLiteral("/.config/BJ/record.ini"), QSettings::IniFormat);
+    QSettings record(store.Path() + QStringLiteral("/.config/BJ/record.ini"), QSettings::IniFormat);
     EXPECT_EQ(record.value("BJ/Money/Money").toString(), QStringLiteral("700"));
 }
 
@@ -432,8 +432,8 @@ TEST_P(FullDiskAtClose, RefusesTheSaveOrSavesWhole) {
     const auto& [disk, withRecord] = GetParam();
     StoreFolder store;
     if (withRecord)
-        store.writeRecord("800", "5", "6", "t");
-    const QByteArray before = store.recordBytes();
+        store.WriteRecord("800", "5", "6", "t");
+    const QByteArray before = store.RecordBytes();
     Closer game(store, 900, 9, 1, disk.limit);
     ASSERT_TRUE(game.WaitReady());
     game.Close();
@@ -446,11 +446,11 @@ TEST_P(FullDiskAtClose, RefusesTheSaveOrSavesWhole) {
         EXPECT_EQ(after.win, "9");
     } else {
         EXPECT_EQ(said, (QStringList{"box: " + kWriteRefused, "open"}));
-        EXPECT_EQ(store.recordBytes(), before) << "the old record must stay as it was";
-        EXPECT_EQ(store.recordExists(), withRecord) << "no empty record left behind";
+        EXPECT_EQ(store.RecordBytes(), before) << "the old record must stay as it was";
+        EXPECT_EQ(store.RecordExists(), withRecord) << "no empty record left behind";
     }
     // Nothing half-written is left lying beside the record.
-    QStringList left = QDir(store.path() + "/BJ").entryList(QDir::Files | QDir::Hidden);
+    QStringList left = QDir(store.Path() + "/BJ").entryList(QDir::Files | QDir::Hidden);
     left.removeAll("record.ini");
     EXPECT_EQ(left, QStringList{});
 }
@@ -490,7 +490,7 @@ TEST_P(TwoCopiesClosing, LeaveOneWholeRecord) {
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
         StoreFolder store;
-        store.writeRecord("800", "5", "6", "t");
+        store.WriteRecord("800", "5", "6", "t");
         // Each copy's counts are its own, so a mixed record shows.
         std::unique_ptr<Closer> copies[2];
         for (int i = 0; i < 2; ++i)
@@ -525,7 +525,7 @@ TEST(TwoCopiesClosingBesideTheRecord, OneBelowItWritesNothing) {
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
         StoreFolder store;
-        store.writeRecord("800", "5", "6", "t");
+        store.WriteRecord("800", "5", "6", "t");
         Closer poorer(store, 300, 1, 2);
         Closer richer(store, 1200, 12, 3);
         ASSERT_TRUE(poorer.WaitReady());

@@ -73,9 +73,9 @@ protected:
         const Bytes silence = Bytes(std::size_t(Rate * HitSilenceMs / 1000) * 2, 0);
         hit.insert(hit.end(), silence.begin(), silence.end());
         Format f;
-        WriteBytes(assets.file("hit.wav"), Riff({Chunk("fmt ", FmtBody(f)), Chunk("data", hit)}));
-        WriteBytes(assets.file("win.wav"), ToneWave(int(WinMs), 660));
-        WriteBytes(assets.file("lose.wav"), ToneWave(int(WinMs), 330));
+        WriteBytes(assets.File("hit.wav"), Riff({Chunk("fmt ", FmtBody(f)), Chunk("data", hit)}));
+        WriteBytes(assets.File("win.wav"), ToneWave(int(WinMs), 660));
+        WriteBytes(assets.File("lose.wav"), ToneWave(int(WinMs), 330));
         OpenTable();
     }
 

@@ -28,7 +28,7 @@ TEST(SoundLibrary, IsOpenedByTheFirstPlayableSoundOnly) {
     QTemporaryDir runtime; // no server anywhere: the library is opened all the same
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     qputenv("PULSE_SERVER", "unix:/nonexistent/pulse/native");
-    AssetFolder folder(false);
+    AssetFolder folder(AssetFolder::Contents::Empty);
     WriteBytes("tone.wav", ToneWave(int(ShortestToneMs)));
     WriteBytes("garbage.wav", Bytes(300, 0x33));
 

@@ -33,7 +33,7 @@ TEST_P(SoundWithoutServer, EveryPlayReturnsAtOnce) {
     else
         qunsetenv("PULSE_SERVER");
 
-    AssetFolder folder(false);
+    AssetFolder folder(AssetFolder::Contents::Empty);
     WriteBytes("tone.wav", ToneWave(int(ShortestToneMs)));
     WriteBytes("garbage.wav", Bytes(3000, 0x33));
     for (int round = 0; round < 3; ++round) {
@@ -63,7 +63,7 @@ class TableWithoutServer : public TableTest {};
 TEST_F(TableWithoutServer, AHandPlaysSilentlyWithoutWaiting) {
     qputenv("PULSE_SERVER", "unix:/nonexistent/pulse/native");
     for (const char* name : {"hit.wav", "win.wav", "lose.wav"})
-        WriteBytes(assets.file(name), ToneWave(300));
+        WriteBytes(assets.File(name), ToneWave(300));
     OpenTable();
     const double took = ElapsedMs([&] {
         DealHand(Cards({10, 7}, {10, 9}));

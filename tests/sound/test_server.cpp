@@ -32,7 +32,7 @@ protected:
         server_.reset();
     }
     void SetUp() override {
-        folder_ = std::make_unique<AssetFolder>(false);
+        folder_ = std::make_unique<AssetFolder>(AssetFolder::Contents::Empty);
         WriteBytes("tone300.wav", ToneWave(300, 440));
         WriteBytes("long.wav", ToneWave(2000, 440));
         WriteBytes("other.wav", ToneWave(2000, 880, 22050, 2));
@@ -226,7 +226,7 @@ class GameSounds : public SoundOnServer, public testing::WithParamInterface<Game
 
 TEST_P(GameSounds, AreAudibleNotClippedAndShort) {
     const GameSound& g = GetParam();
-    const QString source = QDir(AssetFolder::sourceDir()).filePath(g.name);
+    const QString source = QDir(AssetFolder::SourceDir()).filePath(g.name);
     if (!QFile::exists(source))
         GTEST_SKIP() << g.name << " has not been generated into " << source.toStdString();
     QFile::copy(source, g.name);

@@ -22,7 +22,7 @@ constexpr double BoundMs = ToneMs + SyncMarginMs;
 class SoundStall : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::make_unique<AssetFolder>(false);
+        folder_ = std::make_unique<AssetFolder>(AssetFolder::Contents::Empty);
         WriteBytes("tone.wav", ToneWave(int(ToneMs)));
         WriteBytes("long.wav", ToneWave(2000));
         server_ = std::make_unique<PulseServer>();

@@ -8,22 +8,25 @@
 
 class AssetFolder {
 public:
-    // With copyAssets false the folder starts empty.
-    explicit AssetFolder(bool copyAssets = true);
+    enum class Contents {
+        Assets, // a copy of every generated picture and sound
+        Empty,
+    };
+    explicit AssetFolder(Contents contents = Contents::Assets);
     ~AssetFolder();
     AssetFolder(const AssetFolder&) = delete;
     AssetFolder& operator=(const AssetFolder&) = delete;
 
-    QString path() const { return dir_.path(); }
-    QString file(const QString& name) const { return dir_.filePath(name); }
-    void remove(const QString& name) const;
-    void write(const QString& name, const QByteArray& bytes) const;
+    QString Path() const { return dir_.path(); }
+    QString File(const QString& name) const { return dir_.filePath(name); }
+    void Remove(const QString& name) const;
+    void Write(const QString& name, const QByteArray& bytes) const;
     // A named pipe with no writer in place of the file: opening it for reading the usual way
     // blocks for as long as no writer comes. (Unix only.)
-    void makePipe(const QString& name) const;
+    void MakePipe(const QString& name) const;
 
     // Where the build put the generated assets.
-    static QString sourceDir();
+    static QString SourceDir();
 
 private:
     QTemporaryDir dir_;

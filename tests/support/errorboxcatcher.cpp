@@ -42,35 +42,35 @@ ErrorBoxCatcher::~ErrorBoxCatcher() {
     qApp->removeEventFilter(this);
 }
 
-QStringList ErrorBoxCatcher::messages() const {
+QStringList ErrorBoxCatcher::Messages() const {
     QStringList texts;
     for (const CaughtBox& box : boxes_)
         texts << box.text;
     return texts;
 }
 
-void ErrorBoxCatcher::setAnswer(QMessageBox::StandardButton button) {
+void ErrorBoxCatcher::SetAnswer(QMessageBox::StandardButton button) {
     answerButton_ = button;
     answerCaption_.clear();
 }
 
-void ErrorBoxCatcher::setAnswer(const QString& buttonCaption) {
+void ErrorBoxCatcher::SetAnswer(const QString& buttonCaption) {
     answerButton_ = QMessageBox::NoButton;
     answerCaption_ = buttonCaption;
 }
 
-bool ErrorBoxCatcher::isOpen() const {
+bool ErrorBoxCatcher::IsOpen() const {
     for (const auto& [box, index] : open_)
         if (box && box->isVisible())
             return true;
     return false;
 }
 
-void ErrorBoxCatcher::dismissOpen() {
+void ErrorBoxCatcher::DismissOpen() {
     const auto open = open_;
     for (const auto& [box, index] : open)
         if (box)
-            answer(box, index);
+            Answer(box, index);
 }
 
 bool ErrorBoxCatcher::eventFilter(QObject* watched, QEvent* event) {
@@ -102,21 +102,21 @@ bool ErrorBoxCatcher::eventFilter(QObject* watched, QEvent* event) {
     if (autoDismiss_) {
         QTimer::singleShot(0, box, [this, guarded, index] {
             if (guarded)
-                answer(guarded, index);
+                Answer(guarded, index);
         });
     } else {
         QTimer::singleShot(5000, box, [this, guarded, index] {
             if (guarded && guarded->isVisible()) {
                 if (index < boxes_.size())
                     boxes_[index].timedOut = true;
-                answer(guarded, index);
+                Answer(guarded, index);
             }
         });
     }
     return false;
 }
 
-void ErrorBoxCatcher::answer(QMessageBox* box, std::size_t index) {
+void ErrorBoxCatcher::Answer(QMessageBox* box, std::size_t index) {
     std::erase_if(open_, [box](const auto& entry) { return entry.first == box || !entry.first; });
     if (!box->isVisible())
         return;

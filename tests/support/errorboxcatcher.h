@@ -4,7 +4,7 @@
 //
 //     ErrorBoxCatcher boxes;
 //     Form1->Button1->click();
-//     EXPECT_EQ(boxes.messages(), QStringList{"'x' は整数ではありません."});
+//     EXPECT_EQ(boxes.Messages(), QStringList{"'x' は整数ではありません."});
 //
 // Each box is recorded as it is shown and then answered from the event loop it runs: by
 // the chosen answer if it has such a button, else as closing its frame does (OK for the
@@ -35,28 +35,28 @@ public:
     ErrorBoxCatcher();
     ~ErrorBoxCatcher() override;
 
-    const std::vector<CaughtBox>& boxes() const { return boxes_; }
+    const std::vector<CaughtBox>& Boxes() const { return boxes_; }
     // The texts of all boxes seen, in order.
-    QStringList messages() const;
-    int count() const { return static_cast<int>(boxes_.size()); }
-    void clear() { boxes_.clear(); }
+    QStringList Messages() const;
+    int Count() const { return static_cast<int>(boxes_.size()); }
+    void Clear() { boxes_.clear(); }
 
     // How the boxes from now on are answered: by a standard button, or by the button with
     // this caption ("いいえ(&N)"; the accelerator may be left out: "いいえ").
-    void setAnswer(QMessageBox::StandardButton button);
-    void setAnswer(const QString& buttonCaption);
+    void SetAnswer(QMessageBox::StandardButton button);
+    void SetAnswer(const QString& buttonCaption);
 
-    // With auto-dismiss off, boxes stay open until dismissOpen() is called (from a timer's
+    // With auto-dismiss off, boxes stay open until DismissOpen() is called (from a timer's
     // step, say), to see what runs while a box is open.
-    void setAutoDismiss(bool on) { autoDismiss_ = on; }
-    void dismissOpen();
-    bool isOpen() const;
+    void SetAutoDismiss(bool on) { autoDismiss_ = on; }
+    void DismissOpen();
+    bool IsOpen() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void answer(QMessageBox* box, std::size_t index);
+    void Answer(QMessageBox* box, std::size_t index);
 
     std::vector<CaughtBox> boxes_;
     std::vector<std::pair<QPointer<QMessageBox>, std::size_t>> open_;

@@ -9,7 +9,7 @@ class TableShortcuts {
 public:
     TableShortcuts();
     // Shows the stand-in table, so that its shortcuts are live.
-    void show() { table_.show(); }
+    void Show() { table_.show(); }
 
     int f1 = 0;
     int f5 = 0;

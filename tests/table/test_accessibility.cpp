@@ -225,10 +225,10 @@ TEST_F(AccessibilityTest, BurstIsSaidAfterABustAndStandAgainAfterTheResult) {
 
 TEST_F(AccessibilityTest, APictureThatFailsToLoadLeavesTheNameOfWhatIsShown) {
     ErrorBoxCatcher boxes;
-    assets.remove("closed.bmp");
+    assets.Remove("closed.bmp");
     BetOn({{0, 10}, {1, 8}}, {{2, 10}, {3, 9}});
     clock.Advance(2000);
-    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.Count(), 1);
     EXPECT_EQ(CardNames(), Table({"スペードの10", "空き"}, {"ダイヤの10", "クラブの9"}));
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

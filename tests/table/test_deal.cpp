@@ -84,13 +84,13 @@ TEST_F(DealTest, OpeningCardsAppearOnScheduleNotBefore) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.at);
         clock.Advance(start + step.at - clock.Now());
-        EXPECT_EQ(Shown(1), picture(step.slot1, dealer1));
-        EXPECT_EQ(Shown(2), picture(step.slot2, ""));
-        EXPECT_EQ(Shown(8), picture(step.slot8, player1));
-        EXPECT_EQ(Shown(9), picture(step.slot9, player2));
+        EXPECT_EQ(PictureIn(1), picture(step.slot1, dealer1));
+        EXPECT_EQ(PictureIn(2), picture(step.slot2, ""));
+        EXPECT_EQ(PictureIn(8), picture(step.slot8, player1));
+        EXPECT_EQ(PictureIn(9), picture(step.slot9, player2));
         EXPECT_EQ(Visible(), step.decide ? "Label8 Button2 Button3" : "Label8");
         for (int slot : {3, 4, 5, 6, 7, 10, 11, 12, 13, 14})
-            EXPECT_EQ(Shown(slot), none);
+            EXPECT_EQ(PictureIn(slot), none);
     }
     EXPECT_EQ(form->Label2->text().toStdString(), "?");
     EXPECT_EQ(form->Label4->text().toStdString(), "11");

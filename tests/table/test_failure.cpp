@@ -20,8 +20,8 @@ protected:
     }
 
     void ExpectOneBox(const QString& text) {
-        ASSERT_EQ(boxes.count(), 1) << boxes.messages().join(" | ").toStdString();
-        const CaughtBox& box = boxes.boxes()[0];
+        ASSERT_EQ(boxes.Count(), 1) << boxes.Messages().join(" | ").toStdString();
+        const CaughtBox& box = boxes.Boxes()[0];
         EXPECT_EQ(box.text, text);
         EXPECT_EQ(box.caption.toStdString(), "BLACK JACK Ver.1.02 by Tovrik");
         EXPECT_EQ(box.icon, QMessageBox::Critical);
@@ -42,7 +42,7 @@ TEST_F(FailureTest, StakeThatIsNoNumberIsReportedAndChangesNothing) {
     OpenTable();
     for (const char* text : {"", "50 ", "5a", "abc", "2147483648", "1 000", "５０", "<b>9</b>"}) {
         SCOPED_TRACE(text);
-        boxes.clear();
+        boxes.Clear();
         form->Edit1->setText(QString::fromUtf8(text));
         form->Edit1->setFocus();
         Key(Qt::Key_B, Qt::AltModifier);
@@ -62,7 +62,7 @@ TEST_F(FailureTest, TabbingOntoBetWithAnEmptyFieldReportsOnce) {
     Key(Qt::Key_Tab);
     ExpectOneBox("'\u2068\u2069' は整数ではありません.");
     BackToTable();
-    EXPECT_EQ(boxes.count(), 1) << "coming back to BET is no new arrival";
+    EXPECT_EQ(boxes.Count(), 1) << "coming back to BET is no new arrival";
     EXPECT_EQ(FocusName(), "Button1");
     EXPECT_EQ(Visible(), kBetting);
 }
@@ -76,17 +76,17 @@ TEST_F(FailureTest, MousePressOnBetWithAnEmptyFieldReportsOnceAndLeavesTheButton
 }
 
 TEST_F(FailureTest, MissingEmptyPictureAtCreationStopsTheNewGameThere) {
-    assets.remove("no.bmp");
+    assets.Remove("no.bmp");
     OpenTable();
     ExpectOneBox("ﾌｧｲﾙ no.bmp は開けません.");
     // Done before the failure: the new bankroll and the betting controls.
     EXPECT_EQ(GameState.Money, 500);
     EXPECT_EQ(Visible(), kBetting);
     // Left undone: the pictures and the texts.
-    EXPECT_EQ(Shown(1), "");
+    EXPECT_EQ(PictureIn(1), "");
     EXPECT_EQ(form->Label13->text().toStdString(), "");
     // The table goes on: a stake can be placed.
-    assets.write("no.bmp", QByteArray()); // (an empty file loads as an empty picture)
+    assets.Write("no.bmp", QByteArray()); // (an empty file loads as an empty picture)
     PlaceBet("100");
     EXPECT_EQ(GameState.Money, 400);
 }
@@ -96,12 +96,12 @@ TEST_F(FailureTest, MissingEmptyPictureAtNextLeavesTheResultOnShow) {
     DealHand({10, 8}, {10, 9});
     Click(form->Button3);
     clock.RunUntilIdle();
-    assets.remove("no.bmp");
+    assets.Remove("no.bmp");
     Click(form->Button4);
     ExpectOneBox("ﾌｧｲﾙ no.bmp は開けません.");
     EXPECT_EQ(Visible(), kBetting);
     EXPECT_EQ(form->Label13->text().toStdString(), "WIN!");
-    EXPECT_EQ(Shown(1), CardPicture(1));
+    EXPECT_EQ(PictureIn(1), CardPicture(1));
 }
 
 TEST_F(FailureTest, CardPictureFailingInATimerStepIsReportedOnceAndThatStepStops) {
@@ -110,15 +110,15 @@ TEST_F(FailureTest, CardPictureFailingInATimerStepIsReportedOnceAndThatStepStops
     PlaceBet("100");
     // The player's first card gets a picture file that is no bitmap.
     const QString broken = QString::fromStdString(CardPicture(8));
-    assets.write(broken, "not a bitmap at all");
+    assets.Write(broken, "not a bitmap at all");
     clock.Advance(1000);
     ExpectOneBox("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です.");
-    EXPECT_EQ(Shown(8), "no.bmp") << "the image keeps its picture";
+    EXPECT_EQ(PictureIn(8), "no.bmp") << "the image keeps its picture";
     EXPECT_FALSE(form->Timer2->Enabled());
     clock.Advance(10'000);
-    EXPECT_EQ(boxes.count(), 1) << "the failed step does not come back";
-    EXPECT_EQ(Shown(1), CardPicture(1));
-    EXPECT_EQ(Shown(2), "closed.bmp");
+    EXPECT_EQ(boxes.Count(), 1) << "the failed step does not come back";
+    EXPECT_EQ(PictureIn(1), CardPicture(1));
+    EXPECT_EQ(PictureIn(2), "closed.bmp");
     EXPECT_EQ(Visible(), "Label8 Button2 Button3") << "the other steps ran";
 }
 
@@ -126,7 +126,7 @@ TEST_F(FailureTest, HitWhosePictureIsMissingMovesOnWithoutCounting) {
     OpenTable();
     DealHand({10, 7}, {10, 2, 5});
     const QString card = QString::fromStdString(CardPicture(10));
-    assets.remove(card);
+    assets.Remove(card);
     Click(form->Button2);
     ExpectOneBox(QString("ﾌｧｲﾙ %1 は開けません.").arg(card));
     EXPECT_EQ(GameState.CardPos, 10);
@@ -138,12 +138,12 @@ TEST_F(FailureTest, RevealStepThatFailsLeavesTheRestToRun) {
     OpenTable();
     DealHand({10, 6, 4}, {10, 8});
     const QString card = QString::fromStdString(CardPicture(3));
-    assets.remove(card); // the dealer's third card, a 4: no other card of the hand
+    assets.Remove(card); // the dealer's third card, a 4: no other card of the hand
     Click(form->Button3);
     clock.RunUntilIdle();
     ExpectOneBox(QString("ﾌｧｲﾙ %1 は開けません.").arg(card));
-    EXPECT_EQ(Shown(2), CardPicture(2));
-    EXPECT_EQ(Shown(3), "no.bmp");
+    EXPECT_EQ(PictureIn(2), CardPicture(2));
+    EXPECT_EQ(PictureIn(3), "no.bmp");
     EXPECT_EQ(form->Label13->text().toStdString(), "LOSE!");
     EXPECT_EQ(Visible(), "Label8 Button4");
 }

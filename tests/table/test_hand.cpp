@@ -76,14 +76,14 @@ TEST_F(HandTest, HitCountsTheNextCardAtOnce) {
         for (int i = 1; i <= hits; ++i) {
             Click(form->Button2);
             EXPECT_EQ(GameState.CardPos, 9 + i);
-            EXPECT_EQ(Shown(9 + i), CardPicture(9 + i)) << "hit " << i;
+            EXPECT_EQ(PictureIn(9 + i), CardPicture(9 + i)) << "hit " << i;
         }
         EXPECT_EQ(form->Label4->text().toStdString(), c.total);
         EXPECT_EQ(Visible(), c.visible);
         EXPECT_EQ(form->Button3->text().toStdString(), c.standCaption);
         EXPECT_EQ(form->Button3->geometry(), c.standGeometry);
         for (int slot = 10 + hits; slot <= 14; ++slot)
-            EXPECT_EQ(Shown(slot), "no.bmp");
+            EXPECT_EQ(PictureIn(slot), "no.bmp");
         FinishHand();
     }
 }
@@ -259,7 +259,7 @@ TEST_F(HandTest, HandsSettleByTheFirstRuleThatHolds) {
         EXPECT_EQ(form->Button3->text().toStdString(), "STAND(&S)");
         EXPECT_EQ(form->Button3->geometry(), kStandNormal);
         for (int slot = 2; slot <= 7; ++slot)
-            EXPECT_EQ(Shown(slot), slot <= c.dealerCards ? CardPicture(slot) : "no.bmp")
+            EXPECT_EQ(PictureIn(slot), slot <= c.dealerCards ? CardPicture(slot) : "no.bmp")
                 << "dealer slot " << slot;
         EXPECT_FALSE(clock.NextDue().has_value());
         Click(form->Button4);
@@ -289,7 +289,7 @@ TEST_F(HandTest, DealerCardsAreRevealedEveryHalfSecondAfterStand) {
         SCOPED_TRACE(step.at);
         clock.Advance(stand + step.at - clock.Now());
         for (int slot = 2; slot <= 5; ++slot)
-            EXPECT_EQ(Shown(slot), step.dealer[slot - 2]) << "slot " << slot;
+            EXPECT_EQ(PictureIn(slot), step.dealer[slot - 2]) << "slot " << slot;
         EXPECT_EQ(form->Label13->text().toStdString(), step.message);
     }
     EXPECT_EQ(form->Timer11->Interval(), 2000);
@@ -301,7 +301,7 @@ TEST_F(HandTest, BurstPlaysTheDealerOutAndRestoresStand) {
     ASSERT_EQ(form->Button3->text().toStdString(), "BURST(&S)");
     Click(form->Button3);
     clock.RunUntilIdle();
-    EXPECT_EQ(Shown(3), CardPicture(3)) << "the dealer still draws after a bust";
+    EXPECT_EQ(PictureIn(3), CardPicture(3)) << "the dealer still draws after a bust";
     EXPECT_EQ(form->Label13->text().toStdString(), "LOSE!");
     EXPECT_EQ(form->Button3->text().toStdString(), "STAND(&S)");
     EXPECT_EQ(form->Button3->geometry(), kStandNormal);
@@ -355,7 +355,7 @@ TEST_F(HandTest, NextClearsTheTableAndKeepsTheScore) {
     EXPECT_EQ(Visible(), "Edit1 Button1 Button5 Button6 Button7 Button8 Button9 Button10 "
                          "Button11 Button12 Button13 Button14 Button15");
     for (int slot = 1; slot <= 14; ++slot)
-        EXPECT_EQ(Shown(slot), "no.bmp");
+        EXPECT_EQ(PictureIn(slot), "no.bmp");
     EXPECT_EQ(form->Label2->text().toStdString(), "0");
     EXPECT_EQ(form->Label4->text().toStdString(), "0");
     EXPECT_EQ(form->Label13->text().toStdString(), "Good Luck!");

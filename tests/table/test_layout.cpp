@@ -150,7 +150,7 @@ TEST_F(LayoutTest, CardPlacesShowTheEmptyPicture) {
         EXPECT_EQ(image->objectName(), QString("Image%1").arg(slot));
         const int column = slot <= 7 ? slot - 1 : slot - 8;
         EXPECT_EQ(image->geometry(), QRect(80 + 64 * column, slot <= 7 ? 16 : 112, 55, 79));
-        EXPECT_EQ(Shown(slot), "no.bmp");
+        EXPECT_EQ(PictureIn(slot), "no.bmp");
     }
 }
 

@@ -27,12 +27,12 @@ TEST_F(RestartTest, RestartDuringTheDealLetsThePendingCardsComeAndPlaysTheHandOu
     EXPECT_EQ(form->Label7->text().toStdString(), "500");
     EXPECT_EQ(Visible(), kBetting);
     EXPECT_EQ(FocusName(), "Edit1");
-    EXPECT_EQ(Shown(1), "no.bmp");
+    EXPECT_EQ(PictureIn(1), "no.bmp");
 
     clock.Advance(1300); // the deal's later steps still run
-    EXPECT_EQ(Shown(8), CardPicture(8));
-    EXPECT_EQ(Shown(2), "closed.bmp");
-    EXPECT_EQ(Shown(9), CardPicture(9));
+    EXPECT_EQ(PictureIn(8), CardPicture(8));
+    EXPECT_EQ(PictureIn(2), "closed.bmp");
+    EXPECT_EQ(PictureIn(9), CardPicture(9));
     EXPECT_EQ(Visible(), "Edit1 Button1 Button2 Button3 Button5 Button6 Button7 Button8 "
                          "Button9 Button10 Button11 Button12 Button13 Button14 Button15");
 
@@ -70,14 +70,14 @@ TEST_F(RestartTest, NewBetKeepsTheEarlierScheduleOfPendingSteps) {
     EXPECT_EQ(GameState.Money, 450);
 
     clock.Advance(200); // 1000: the old Timer2 shows the new hand's card
-    EXPECT_EQ(Shown(8), CardPicture(8));
-    EXPECT_EQ(Shown(1), "no.bmp");
+    EXPECT_EQ(PictureIn(8), CardPicture(8));
+    EXPECT_EQ(PictureIn(1), "no.bmp");
     clock.Advance(299); // 1299
-    EXPECT_EQ(Shown(1), "no.bmp");
+    EXPECT_EQ(PictureIn(1), "no.bmp");
     clock.Advance(1); // 1300: the new Timer1
-    EXPECT_EQ(Shown(1), CardPicture(1));
+    EXPECT_EQ(PictureIn(1), CardPicture(1));
     clock.Advance(700); // 2000: the old Timer4
-    EXPECT_EQ(Shown(9), CardPicture(9));
+    EXPECT_EQ(PictureIn(9), CardPicture(9));
     EXPECT_EQ(form->Label4->text().toStdString(), "11");
     EXPECT_EQ(Visible(), "Label8 Button2 Button3");
 }

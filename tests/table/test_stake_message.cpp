@@ -152,8 +152,8 @@ TEST_P(StakeMessage, KeepsTheProgramsWordsInTheirOrder) {
     form->Edit1->setText(c.text);
     form->Edit1->setFocus();
     Key(Qt::Key_B, Qt::AltModifier);
-    ASSERT_EQ(boxes.count(), 1);
-    const CaughtBox& box = boxes.boxes()[0];
+    ASSERT_EQ(boxes.Count(), 1);
+    const CaughtBox& box = boxes.Boxes()[0];
     EXPECT_EQ(box.textFormat, Qt::PlainText);
     const QString shown = box.text;
 

@@ -22,29 +22,29 @@ StoreFolder::~StoreFolder() {
         qunsetenv("XDG_CONFIG_HOME");
 }
 
-QString StoreFolder::recordFile() const {
+QString StoreFolder::RecordFile() const {
     return dir_.filePath(QStringLiteral("BJ/record.ini"));
 }
 
-bool StoreFolder::recordExists() const {
-    return QFile::exists(recordFile());
+bool StoreFolder::RecordExists() const {
+    return QFile::exists(RecordFile());
 }
 
-QByteArray StoreFolder::recordBytes() const {
-    QFile file(recordFile());
+QByteArray StoreFolder::RecordBytes() const {
+    QFile file(RecordFile());
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
 }
 
-void StoreFolder::writeRecordFile(const QByteArray& bytes) const {
+void StoreFolder::WriteRecordFile(const QByteArray& bytes) const {
     QDir(dir_.path()).mkpath(QStringLiteral("BJ"));
-    QFile file(recordFile());
+    QFile file(RecordFile());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-void StoreFolder::writeRecord(const char* money, const char* win, const char* lose,
+void StoreFolder::WriteRecord(const char* money, const char* win, const char* lose,
                               const char* time) const {
     QByteArray ini = "[BJ]\n";
     if (lose)
@@ -55,15 +55,15 @@ void StoreFolder::writeRecord(const char* money, const char* win, const char* lo
         ini += QByteArray("Time\\Time=") + time + "\n";
     if (win)
         ini += QByteArray("Win\\Win=") + win + "\n";
-    writeRecordFile(ini);
+    WriteRecordFile(ini);
 }
 
-QString StoreFolder::value(const char* section, const char* name) const {
+QString StoreFolder::Value(const char* section, const char* name) const {
     // QSettings keeps what it has read of a file, and what it has yet to write, in memory
     // shared by every object on that path; a copy under a new name shows the disk alone.
     QTemporaryDir copyDir;
     const QString copy = copyDir.filePath(QStringLiteral("copy.ini"));
-    if (!QFile::copy(recordFile(), copy))
+    if (!QFile::copy(RecordFile(), copy))
         return QStringLiteral("<no file>");
     QSettings settings(copy, QSettings::IniFormat);
     QString key = QString::fromUtf8(section);
@@ -71,7 +71,7 @@ QString StoreFolder::value(const char* section, const char* name) const {
     return settings.value(key + QLatin1Char('/') + QString::fromUtf8(name)).toString();
 }
 
-void StoreFolder::blockFolder() const {
+void StoreFolder::BlockFolder() const {
     QFile file(dir_.filePath(QStringLiteral("BJ")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a folder\n");

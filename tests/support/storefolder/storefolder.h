@@ -14,20 +14,20 @@ public:
     StoreFolder(const StoreFolder&) = delete;
     StoreFolder& operator=(const StoreFolder&) = delete;
 
-    QString path() const { return dir_.path(); }
-    QString recordFile() const;
-    bool recordExists() const;
+    QString Path() const { return dir_.path(); }
+    QString RecordFile() const;
+    bool RecordExists() const;
     // The file's bytes; empty when it does not exist.
-    QByteArray recordBytes() const;
+    QByteArray RecordBytes() const;
     // Puts the bytes in place of the record file, creating its folder.
-    void writeRecordFile(const QByteArray& bytes) const;
+    void WriteRecordFile(const QByteArray& bytes) const;
     // An INI record file with the four values given as raw INI text (nullptr: left out).
-    void writeRecord(const char* money, const char* win, const char* lose, const char* time) const;
+    void WriteRecord(const char* money, const char* win, const char* lose, const char* time) const;
     // A value as the file on disk holds it (as text); "<no file>" without a file.
-    QString value(const char* section, const char* name) const;
+    QString Value(const char* section, const char* name) const;
     // A plain file where the record's folder should be: the store cannot be written, for
     // root as well.
-    void blockFolder() const;
+    void BlockFolder() const;
 
 private:
     QTemporaryDir dir_;

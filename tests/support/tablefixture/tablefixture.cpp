@@ -64,9 +64,9 @@ void WritePictures(const AssetFolder& folder) {
     const QByteArray card = Bitmap(Qt::white);
     for (const char* suit : {"A", "B", "C", "D"})
         for (int rank = 1; rank <= 13; ++rank)
-            folder.write(QString("%1%2.bmp").arg(suit).arg(rank, 2, 10, QChar('0')), card);
-    folder.write("no.bmp", Bitmap(QColor(0, 96, 0)));
-    folder.write("closed.bmp", Bitmap(Qt::blue));
+            folder.Write(QString("%1%2.bmp").arg(suit).arg(rank, 2, 10, QChar('0')), card);
+    folder.Write("no.bmp", Bitmap(QColor(0, 96, 0)));
+    folder.Write("closed.bmp", Bitmap(Qt::blue));
 }
 
 void TableTest::SetUp() {
@@ -153,7 +153,7 @@ std::string TableTest::Visible() const {
     return VisibleControls(*form);
 }
 
-std::string TableTest::Shown(int slot) const {
+std::string TableTest::PictureIn(int slot) const {
     return form->SlotImage(slot)->FileName().toStdString();
 }
 

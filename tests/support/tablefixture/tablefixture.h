@@ -68,10 +68,10 @@ protected:
     // VisibleControls of the table.
     std::string Visible() const;
     // The picture file the slot shows ("" before any).
-    std::string Shown(int slot) const;
+    std::string PictureIn(int slot) const;
     std::string FocusName() const;
 
-    AssetFolder assets{false};
+    AssetFolder assets{AssetFolder::Contents::Empty};
     TestClock clock;
     std::unique_ptr<TForm1> form;
 };
