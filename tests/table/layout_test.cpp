@@ -143,6 +143,37 @@ TEST_F(LayoutTest, ButtonCaptionsCanBeReadOnTheirFaces) {
     }
 }
 
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(LayoutTest, TheFocusedButtonShowsARingSeenOnTheTableAndOnItsFace) {
+    const QColor green(0, 128, 0);
+    for (TButton* button : form->Buttons()) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        button->show();
+        const QImage plain = button->grab().toImage();
+        // As when the window comes back to the front: BET does not place a stake then.
+        button->setFocus(Qt::ActiveWindowFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+        const QImage focused = button->grab().toImage();
+        const QColor face = button->palette().color(QPalette::Button);
+        // Along each edge, the outermost pixels: the ring lies on the table's green.
+        const int w = focused.width();
+        const int h = focused.height();
+        for (const QPoint at : {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, 0),
+                                QPoint(w / 2, h - 1), QPoint(1, h / 2)}) {
+            const QColor ring = focused.pixelColor(at);
+            EXPECT_GE(Contrast(ring, green), 3.0) << at.x() << "," << at.y();
+            EXPECT_GE(Contrast(ring, face), 3.0) << at.x() << "," << at.y();
+            EXPECT_NE(ring, plain.pixelColor(at)) << "the ring is drawn only with the focus";
+        }
+        form->Client->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 TEST_F(LayoutTest, CardPlacesShowTheEmptyPicture) {
     for (int slot = 1; slot <= 14; ++slot) {
         SCOPED_TRACE(slot);
