@@ -2,6 +2,8 @@
 // The record dialog: the best record as it stood when the program started. Created hidden
 // at start-up, shown modelessly from the menu; its close button only hides it.
 
+#include "dialogwindow.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -12,7 +14,7 @@ inline constexpr qsizetype kValueTextLimit = 512;
 class QLabel;
 class TRegIniFile;
 
-class TForm2 : public QWidget {
+class TForm2 : public TDialogWindow {
     Q_OBJECT
 public:
     // Builds the dialog and runs FormCreate through the error box.
@@ -37,6 +39,9 @@ public:
     QLabel* Label10; // note, second line
 
 private:
+    // The dialog's description: the record as a screen reader reads it.
+    void NameRecord();
+
     std::unique_ptr<TRegIniFile> RegFile;
 };
 

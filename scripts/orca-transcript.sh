@@ -87,16 +87,23 @@ xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 sleep 2
 
 key() { xdotool key --window "$window" --clearmodifiers "$@"; sleep "${pause:-0.6}"; }
-mark() { echo "=== $* ===" >>"$scratch/marks"; }
 
 # The stake by the keyboard, Tab onto BET (which places it), the four opening cards, one HIT,
-# STAND (or BURST), the dealer's cards and the result, NEXT.
+# STAND (or BURST), the dealer's cards and the result, NEXT. Then the record dialog from the
+# menu and Escape, the help dialog (F1), two lines of it and Escape.
 xdotool type --window "$window" --delay 150 100
 sleep 0.6
 pause=3 key Tab
 pause=1.5 key h
 pause=6 key s
 pause=2 key n
+pause=1 key alt+r
+pause=2 key b
+pause=1.5 key Escape
+pause=2 key F1
+pause=1 key Down
+pause=1 key Down
+pause=1.5 key Escape
 
 grep -a "SPEECH OUTPUT: '" "$log" | sed -E -e "s/^.*SPEECH OUTPUT: '//" -e "s/'[[:space:]]*\{.*\}$//" \
     | grep -v '^$' | tee "$scratch/spoken"
