@@ -8,8 +8,10 @@
 #   scripts/orca-transcript.sh [BUILD_DIR] [TRANSCRIPT]
 #
 # BUILD_DIR is the build folder (default: build), TRANSCRIPT a file to write the spoken lines
-# to as well. Orca's whole debug log is kept beside it as TRANSCRIPT.log. Needs the Debian
-# packages orca, at-spi2-core, dbus-x11, xvfb, openbox and xdotool.
+# to as well. Orca's whole debug log is kept beside it as TRANSCRIPT.log. Fails when Orca did
+# not say each of the four opening cards, the player's total, the dealer's total, the
+# result and the bankroll. Needs the Debian packages orca, at-spi2-core, dbus-x11, xvfb,
+# openbox and xdotool.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -111,3 +113,12 @@ if [[ -n $transcript ]]; then
     cp "$scratch/spoken" "$transcript"
     cp "$log" "$transcript.log"
 fi
+
+missing=0
+for said in "ディーラー 1枚目、" "プレイヤー 1枚目、" "ディーラー 2枚目、裏向き" "プレイヤー 2枚目、" \
+    "プレイヤーの合計 " "ディーラーの合計 " "所持金 " "記録 dialog" "最高得点 ¥" "ヘルプ dialog"; do
+    grep -qF "$said" "$scratch/spoken" || { echo "orca-transcript: not said: $said" >&2; missing=1; }
+done
+grep -qE "(BLACK JACK|7CARDS|6CARDS|3SEVEN|WIN|DRAW|LOSE)!" "$scratch/spoken" ||
+    { echo "orca-transcript: no result was said" >&2; missing=1; }
+exit $missing
