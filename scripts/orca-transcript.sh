@@ -28,14 +28,15 @@ game=$build/app/blackjack
 
 scratch=$(mktemp -d)
 pids=()
+# shellcheck disable=SC2317 # run by the trap below
 cleanup() {
-    local pid
+    local pid i
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
         pid=${pids[i]}
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
-    [[ -n ${bus_pid:-} ]] && kill "$bus_pid" 2>/dev/null
+    if [[ -n ${bus_pid:-} ]]; then kill "$bus_pid" 2>/dev/null || true; fi
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -45,7 +46,6 @@ export XDG_CACHE_HOME=$scratch/cache XDG_RUNTIME_DIR=$scratch/run
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 export PULSE_SERVER=unix:/nonexistent/pulse
-export NO_AT_BRIDGE=0 GTK_MODULES=
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 unset SESSION_MANAGER
 
