@@ -3,11 +3,13 @@
 // shown modelessly from the menu; its close button only hides it. The memo takes its face
 // and its text when the dialog is first shown.
 
+#include "platform/dialogwindow.h"
+
 #include <QWidget>
 
 class QPlainTextEdit;
 
-class TForm3 : public QWidget {
+class TForm3 : public TDialogWindow {
     Q_OBJECT
 public:
     explicit TForm3(QWidget* parent = nullptr);

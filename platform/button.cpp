@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegularExpression>
 
 namespace {
@@ -96,6 +97,23 @@ void TButton::mousePressEvent(QMouseEvent* event) {
         return;
     }
     QPushButton::mousePressEvent(event);
+}
+
+void TButton::paintEvent(QPaintEvent* event) {
+    QPushButton::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    const QRect outer = rect();
+    const int w = kFocusRingWidth;
+    const auto ring = [&painter](const QRect& r, int width, const QColor& color) {
+        painter.fillRect(r.left(), r.top(), r.width(), width, color);
+        painter.fillRect(r.left(), r.bottom() - width + 1, r.width(), width, color);
+        painter.fillRect(r.left(), r.top(), width, r.height(), color);
+        painter.fillRect(r.right() - width + 1, r.top(), width, r.height(), color);
+    };
+    ring(outer, w, Qt::black);
+    ring(outer.adjusted(w, w, -w, -w), 1, Qt::white);
 }
 
 TButton* AcceleratorButton(std::span<TButton* const> buttons, QChar letter) {

@@ -33,10 +33,17 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Draws the focus indicator over the style's own, which is a faint line on a green table.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool swallowPress_ = false;
 };
+
+// The focus indicator: a black ring along the button's edge, which stands out against the
+// green table (4:1) and against dark and light button faces alike (over 3:1), lined inside
+// with white so that it also parts from a black caption or a dark face.
+inline constexpr int kFocusRingWidth = 2;
 
 // The first of the buttons that is visible and enabled and whose accelerator is the letter
 // (upper case); null when there is none.

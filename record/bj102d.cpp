@@ -165,6 +165,11 @@ int WidthForTimes(QLabel* timeLabel, int designWidth) {
     return std::clamp(timeLabel->x() + widest, designWidth, kWidestDialog);
 }
 
+// What a value label's name holds after its title.
+QString SpokenValue(const QLabel* label, const char* title) {
+    return label->accessibleName().mid(QString::fromUtf8(title).size() + 1);
+}
+
 // A label of fixed size with its text centred.
 QLabel* MakeFixedLabel(QWidget* parent, int left, int top, int width, int height,
                        const QString& text) {
@@ -177,9 +182,9 @@ QLabel* MakeFixedLabel(QWidget* parent, int left, int top, int width, int height
 } // namespace
 
 TForm2::TForm2(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
+    : TDialogWindow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("記録"));
     setFont(DesignFont(kProportionalGothic, 12, false));
@@ -213,6 +218,7 @@ TForm2::TForm2(QWidget* parent)
     NameValue(Label8, kTimeTitle, BoundValue(Label8->text()));
 
     RunHandler([this] { FormCreate(); });
+    NameRecord();
 }
 
 TForm2::~TForm2() = default;
@@ -233,4 +239,15 @@ void TForm2::FormCreate() {
     ShowValue(Label6, kWinsTitle, read(kWinSection, kWinName, "0"), Sizing::Fixed);
     ShowValue(Label7, kLossesTitle, read(kLoseSection, kLoseName, "0"), Sizing::Fixed);
     ShowValue(Label8, kTimeTitle, read(kTimeSection, kTimeName, kNoRecordTime), Sizing::Auto);
+    NameRecord();
+}
+
+void TForm2::NameRecord() {
+    // The whole record in one sentence, read as the dialog opens, in the order the dialog
+    // shows it: "最高得点 ¥800、3勝 2敗、日時 2024/05/01 12:34:56". The values are those of the
+    // labels' names, bounded as they are.
+    setAccessibleDescription(
+        QStringLiteral("最高得点 ¥%1、%2勝 %3敗、日時 %4")
+            .arg(SpokenValue(Label5, kMoneyTitle), SpokenValue(Label6, kWinsTitle),
+                 SpokenValue(Label7, kLossesTitle), SpokenValue(Label8, kTimeTitle)));
 }

@@ -4,6 +4,8 @@
 // design's size unless the locale writes times too wide for it: then it is as wide as the
 // widest of them needs.
 
+#include "platform/dialogwindow.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -14,7 +16,7 @@ inline constexpr qsizetype kValueTextLimit = 512;
 class QLabel;
 class TRegIniFile;
 
-class TForm2 : public QWidget {
+class TForm2 : public TDialogWindow {
     Q_OBJECT
 public:
     // Builds the dialog and runs FormCreate through the error box.
@@ -39,6 +41,9 @@ public:
     QLabel* Label10; // note, second line
 
 private:
+    // The dialog's description: the record as a screen reader reads it.
+    void NameRecord();
+
     std::unique_ptr<TRegIniFile> RegFile;
 };
 

@@ -25,7 +25,7 @@ for option in "$@"; do
     --test)
         packages+=(
             xvfb xauth pulseaudio pulseaudio-utils clang libclang-rt-14-dev
-            clang-format clang-tidy git
+            clang-format clang-tidy git qt6-base-private-dev
             desktop-file-utils appstream sox dpkg-dev file
             openbox xdotool x11-utils
         )

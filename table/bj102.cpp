@@ -318,6 +318,7 @@ void TForm1::HideControl(QWidget* control) {
     if (control->hasFocus() || (focusWidget() == control && !isActiveWindow()))
         Client->setFocus(Qt::OtherFocusReason);
     control->hide();
+    QueueSpeech(); // the stage may have changed with it
 }
 
 void TForm1::FocusStakeField() {

@@ -18,7 +18,9 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -88,6 +90,8 @@ public:
     TButton* Button13 = nullptr;  // keypad "8"
     TButton* Button14 = nullptr;  // keypad "9"
     TButton* Button15 = nullptr;  // "CLEAR(&C)": empties the stake field
+    // The news line for screen readers: unseen, named with what the last step changed.
+    TNewsLine* News1 = nullptr;
 
     // The one-shot timers: the opening deal (1 to 4), the dealer's reveal (5 to 10) and the
     // hand's result (11). Each step disables its own timer as its last action; a step whose
@@ -163,6 +167,22 @@ private:
     void NameControls();
     void UpdateCardName(int slot);
     void UpdateValueName(QLabel* label);
+
+    // What a screen reader hears as the game goes on (bj102_speech.cpp): the news of each
+    // step (the cards that appeared, the totals, the result and the bankroll) is shown on
+    // News1, and the table area's name says where the hand stands. The news is gathered
+    // while a handler runs and told once it has returned.
+    void StartSpeech();
+    void QueueSpeech();
+    void SpeakNews();
+    TableStage Stage() const;
+    // What changed since the news was last told; withMoney adds the bankroll in any case.
+    QStringList News(bool withMoney);
+    void Announce(const QString& news);
+    void FocusChanged(QWidget* old, QWidget* now);
+    // Returns the focus from the menu bar to the table when the control it came from has been
+    // hidden meanwhile.
+    void MenuBarReleased();
     TButton* CreateButton(const char* name, int left, int top, int width, int height,
                           const char* caption, bool whiteText, int pixelHeight);
     QLabel* CreateLabel(const char* name, int left, int top, const char* text);
@@ -195,6 +215,15 @@ private:
         const char* unit = "";
     };
     std::array<SpokenValue, 7> spokenValues_{};
+    // What was last told of each card image and value label, by the name they then had.
+    std::map<const QObject*, QString> toldNames_;
+    TableStage toldStage_ = TableStage::Betting;
+    bool speechQueued_ = false;
+    // The focus moved since the news was last told: a handler that ran on the focus arriving
+    // (BET) may have moved it on before Qt reported the arrival, so it is reported again.
+    bool focusMoved_ = false;
+    // Where the menu bar took the focus from.
+    QPointer<QWidget> menuOpenedFrom_;
 };
 
 // The main window, created at start-up.

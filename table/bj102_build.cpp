@@ -49,10 +49,15 @@ void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
     widget->setPalette(palette);
 }
 
-// The card images are pictures to assistive technology, not empty panes.
+// The card images are pictures to assistive technology, not empty panes; the news line is a
+// notification.
 QAccessibleInterface* CardImageAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("TImage") && object && object->isWidgetType())
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String("TImage"))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    if (className == QLatin1String("TNewsLine"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
     return nullptr;
 }
 
@@ -120,6 +125,7 @@ TForm1::TForm1(Scheduler& scheduler, QWidget* parent) : QMainWindow(parent) {
     Edit1->setFocus(Qt::OtherFocusReason);
 
     RunHandler([this] { FormCreate(); });
+    StartSpeech();
 }
 
 TForm1::~TForm1() {
@@ -329,6 +335,7 @@ void TForm1::NameControls() {
 void TForm1::UpdateCardName(int slot) {
     TImage* image = SlotImage(slot);
     image->setAccessibleName(SpokenSlot(slot, image->FileName()));
+    QueueSpeech();
 }
 
 void TForm1::UpdateValueName(QLabel* label) {
@@ -336,6 +343,7 @@ void TForm1::UpdateValueName(QLabel* label) {
         if (value.label != label)
             continue;
         label->setAccessibleName(SpokenValueName(value.title, label->text(), value.unit));
+        QueueSpeech();
         return;
     }
 }
@@ -378,6 +386,12 @@ void TForm1::ConnectHandlers() {
 // Keyboard
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == menuBar()) {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            QMetaObject::invokeMethod(this, &TForm1::MenuBarReleased, Qt::QueuedConnection);
+        return false;
+    }
     if (event->type() == QEvent::KeyPress && HandleTableKey(static_cast<QKeyEvent*>(event)))
         return true;
     return QMainWindow::eventFilter(watched, event);

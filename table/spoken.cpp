@@ -38,3 +38,48 @@ QString SpokenValueName(const char* title, const QString& value, const char* uni
         name += QLatin1Char(' ') + value + QString::fromUtf8(unit);
     return name;
 }
+
+QString SpokenStage(TableStage stage) {
+    const char* where = "";
+    switch (stage) {
+    case TableStage::Betting:
+        where = "掛け金を入れて BET";
+        break;
+    case TableStage::Dealing:
+        where = "カードを配っています";
+        break;
+    case TableStage::Deciding:
+        where = "HIT は H、STAND は S";
+        break;
+    case TableStage::StandOnly:
+        where = "STAND は S";
+        break;
+    case TableStage::Busted:
+        where = "BURST、S で進みます";
+        break;
+    case TableStage::DealerPlays:
+        where = "ディーラーの番です";
+        break;
+    case TableStage::Result:
+        where = "NEXT は N";
+        break;
+    case TableStage::GameOver:
+        where = "やり直しは F5"; // after "GAME OVER!" itself
+        break;
+    }
+    return QString::fromUtf8(where);
+}
+
+QString SpokenTableName(TableStage stage) {
+    if (stage == TableStage::GameOver)
+        return QStringLiteral("テーブル、GAME OVER!、") + SpokenStage(stage);
+    return QStringLiteral("テーブル、") + SpokenStage(stage);
+}
+
+QString SpokenNews(const QStringList& parts) {
+    QStringList said;
+    for (const QString& part : parts)
+        if (!part.isEmpty())
+            said << part;
+    return said.join(QStringLiteral("。"));
+}

@@ -2,6 +2,7 @@
 // What a screen reader is told about the table, as pure functions of what it shows.
 
 #include <QString>
+#include <QStringList>
 
 // The card a picture file shows, in words:
 // "スペードのエース" for "A01.bmp" (A spades, B hearts, C diamonds, D clubs), "裏向き" for
@@ -16,3 +17,22 @@ QString SpokenSlot(int slot, const QString& fileName);
 // A value label's name: what it holds, then the value with its unit ("所持金 500円"); the
 // title alone while the label is empty.
 QString SpokenValueName(const char* title, const QString& value, const char* unit);
+
+// Where a hand stands, as the table area tells it.
+enum class TableStage {
+    Betting,     // the stake field and BET
+    Dealing,     // the opening cards are being dealt
+    Deciding,    // HIT and STAND
+    StandOnly,   // STAND alone (21 on the deal, or the seventh card)
+    Busted,      // BURST alone
+    DealerPlays, // the dealer's cards are being revealed
+    Result,      // the result, with NEXT
+    GameOver,    // the bankroll is gone: only Restart goes on
+};
+// Where the hand stands, with the keys that go on from there ("HIT は H、STAND は S").
+QString SpokenStage(TableStage stage);
+// The table area's name: "テーブル、" and the stage.
+QString SpokenTableName(TableStage stage);
+// What happened in one step, said in one breath: the parts joined by "。", empty ones left
+// out.
+QString SpokenNews(const QStringList& parts);

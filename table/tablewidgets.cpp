@@ -127,3 +127,11 @@ void TTableArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), kTableGreen);
 }
+
+// ---------------------------------------------------------------------------------------
+// TNewsLine
+
+TNewsLine::TNewsLine(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}

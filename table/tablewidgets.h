@@ -46,3 +46,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// The news line: an unseen notification for screen readers, which speak it each time it is
+// shown. It takes no focus and no clicks and paints nothing.
+class TNewsLine : public QWidget {
+    Q_OBJECT
+public:
+    explicit TNewsLine(QWidget* parent = nullptr);
+};

@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/bj-fuzz-picture-XXXXXX"));
     if (!folder.isValid())
         Fail("cannot make a temporary folder");
-    g_folder = folder.path();
+    g_folder = folder.Path();
     g_startFolder = QDir::currentPath();
     // The decoder's complaints about broken files are expected by the thousand.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});

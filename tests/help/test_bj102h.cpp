@@ -192,6 +192,16 @@ TEST_F(HelpDialog, TypingDoesNotChangeTheTextButTheTablesShortcutsStillWork) {
     EXPECT_EQ(table.f10, 1);
 }
 
+TEST_F(HelpDialog, IsADialogThatEscapeHidesFromTheText) {
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&form)->role(), QAccessible::Dialog);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.Memo1->setFocus();
+    QTest::keyClick(form.Memo1, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+}
+
 TEST_F(HelpDialog, ItsCloseButtonOnlyHidesIt) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

@@ -352,6 +352,28 @@ TEST(RecordDialog, IsModelessAndItsCloseButtonOnlyHidesIt) {
     EXPECT_EQ(ShownTexts(*form).money, "0");
 }
 
+TEST(RecordDialog, AScreenReaderReadsTheWholeRecordInOnePassAsADialog) {
+    StoreFolder store;
+    store.WriteRecord("800", "3", "2", "2024/05/06 7:08:09");
+    TForm2 form;
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&form);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    EXPECT_EQ(dialog->text(QAccessible::Name).toStdString(), "記録");
+    EXPECT_EQ(dialog->text(QAccessible::Description).toStdString(),
+              "最高得点 ¥800、3勝 2敗、日時 2024/05/06 7:08:09");
+}
+
+TEST(RecordDialog, EscapeHidesIt) {
+    StoreFolder store;
+    TForm2 form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+}
+
 TEST(RecordDialog, TheTablesShortcutsWorkWhileItIsActive) {
     StoreFolder store;
     TableShortcuts table;

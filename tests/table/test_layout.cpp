@@ -143,6 +143,52 @@ TEST_F(LayoutTest, ButtonCaptionsCanBeReadOnTheirFaces) {
     }
 }
 
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(LayoutTest, TheFocusedButtonShowsARingSeenOnTheTableAndOnItsFace) {
+    const QColor green(0, 128, 0);
+    for (TButton* button : form->Buttons()) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        button->show();
+        const QImage plain = button->grab().toImage();
+        // As when the window comes back to the front: BET does not place a stake then.
+        button->setFocus(Qt::ActiveWindowFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+        const QImage focused = button->grab().toImage();
+        const QColor face = button->palette().color(QPalette::Button);
+        // Along each edge: the ring's outermost pixels lie on the table's green. The ring has
+        // two tones, black outside and a white lining just inside it, so that one of them
+        // stands out from a light face and the other from a dark one.
+        const int w = focused.width();
+        const int h = focused.height();
+        const int in = kFocusRingWidth;
+        const struct {
+            QPoint outer, lining;
+        } edges[] = {
+            {{0, h / 2}, {in, h / 2}},
+            {{w - 1, h / 2}, {w - 1 - in, h / 2}},
+            {{w / 2, 0}, {w / 2, in}},
+            {{w / 2, h - 1}, {w / 2, h - 1 - in}},
+        };
+        for (const auto& edge : edges) {
+            const QColor outer = focused.pixelColor(edge.outer);
+            const QColor lining = focused.pixelColor(edge.lining);
+            EXPECT_GE(Contrast(outer, green), 3.0) << edge.outer.x() << "," << edge.outer.y();
+            EXPECT_GE(std::max(Contrast(outer, face), Contrast(lining, face)), 3.0)
+                << edge.lining.x() << "," << edge.lining.y();
+            EXPECT_NE(outer, plain.pixelColor(edge.outer))
+                << "the ring is drawn only with the focus";
+            EXPECT_NE(lining, plain.pixelColor(edge.lining))
+                << "the ring is drawn only with the focus";
+        }
+        form->Client->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 TEST_F(LayoutTest, CardPlacesShowTheEmptyPicture) {
     for (int slot = 1; slot <= 14; ++slot) {
         SCOPED_TRACE(slot);
