@@ -3,9 +3,11 @@
 #include "bj102.h"
 #include "bj102d.h"
 #include "bj102h.h"
+#include "commandline.h"
 #include "errorbox.h"
 #include "fonts.h"
 #include "regini.h"
+#include "sessionend.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -43,9 +45,13 @@ void DestroyForms() {
 }
 
 int RunUntilClosed(QApplication& app) {
-    app.exec();
+    int code = 0;
+    {
+        const SessionEnd sessionEnd;
+        code = app.exec();
+    }
     DestroyForms();
-    return 0;
+    return code;
 }
 
 bool DisplayAvailable(int argc, const char* const* argv) {
@@ -69,6 +75,8 @@ bool DisplayAvailable(int argc, const char* const* argv) {
 }
 
 int RunBlackJack(int& argc, char** argv) {
+    if (const std::optional<int> code = AnswerCommandLine(argc, argv, stdout, stderr))
+        return *code;
     if (!DisplayAvailable(argc, argv)) {
         std::fputs("blackjack: cannot start: it needs a graphical display, and neither DISPLAY "
                    "nor WAYLAND_DISPLAY is set\n",
