@@ -30,7 +30,7 @@ bool tableClosed = false;
 void SaveWhenTheDisplayIsLost() {
     if (!loopRunning || tableClosed || !Form1)
         return;
-    ReportFailuresUnattended();
+    SetFailuresUnattended(true);
     RunHandler([] { Form1->FormClose(); });
 }
 
@@ -115,6 +115,7 @@ SessionEnd::SessionEnd() {
 
 SessionEnd::~SessionEnd() {
     loopRunning = false;
+    SetFailuresUnattended(false);
 #ifdef Q_OS_UNIX
     for (SavedHandler& saved : savedHandlers) {
         if (saved.replaced)
@@ -140,7 +141,7 @@ void SessionEnd::TakeSignal() {
 }
 
 void SessionEnd::CloseUnattended() {
-    ReportFailuresUnattended();
+    SetFailuresUnattended(true);
     // A box still open (the clear-record question, an error box) is answered as Esc answers
     // it; each one gone uncovers the next.
     for (int i = 0; i < 16; ++i) {
@@ -149,6 +150,9 @@ void SessionEnd::CloseUnattended() {
             break;
         dialog->reject();
     }
-    const bool closed = !Form1 || Form1->close();
+    // A close already under way (its save failed and its error box was open) is not closed
+    // again: close() reports success then, but the table is still there, and that close is
+    // refused as soon as its box has gone.
+    const bool closed = !Form1 || (Form1->close() && !Form1->isVisible());
     QCoreApplication::exit(closed ? 0 : 1);
 }

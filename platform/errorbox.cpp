@@ -123,10 +123,10 @@ void ShowErrorMessage(const QString& message) {
     OpenMessages().pop_back();
 }
 
-void ReportFailuresUnattended() {
-    if (Unattended())
-        return;
-    Unattended() = true;
-    for (const QString& message : OpenMessages())
-        WriteToStandardError(message);
+void SetFailuresUnattended(bool on) {
+    if (on && !Unattended()) {
+        for (const QString& message : OpenMessages())
+            WriteToStandardError(message);
+    }
+    Unattended() = on;
 }
