@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "app/commandline.h"
+#include "app/sessionend.h"
 #include "help/bj102h.h"
 #include "platform/errorbox.h"
 #include "platform/fonts.h"
@@ -45,9 +47,13 @@ void DestroyForms() {
 }
 
 int RunUntilClosed(QApplication& app) {
-    app.exec();
+    int code = 0;
+    {
+        const SessionEnd sessionEnd;
+        code = app.exec();
+    }
     DestroyForms();
-    return 0;
+    return code;
 }
 
 bool DisplayAvailable(int argc, const char* const* argv) {
@@ -71,6 +77,8 @@ bool DisplayAvailable(int argc, const char* const* argv) {
 }
 
 int RunBlackJack(int& argc, char** argv) {
+    if (const std::optional<int> code = AnswerCommandLine(argc, argv, stdout, stderr))
+        return *code;
     if (!DisplayAvailable(argc, argv)) {
         std::fputs("blackjack: cannot start: it needs a graphical display, and neither DISPLAY "
                    "nor WAYLAND_DISPLAY is set\n",

@@ -26,7 +26,9 @@ struct StartedForms {
 StartedForms StartBlackJack(Scheduler& scheduler = SystemScheduler());
 
 // Runs the event loop until the table has closed, then destroys the windows with their
-// timers (pending steps are dropped). Returns the process's exit code, 0.
+// timers (pending steps are dropped). Signals, the session manager and a lost display close
+// the table meanwhile (sessionend.h). Returns the process's exit code: 0, or 1 when such a
+// close could not save the record.
 int RunUntilClosed(QApplication& app);
 
 // Destroys the three windows and clears the globals.
@@ -37,6 +39,7 @@ void DestroyForms();
 // or -platform). Elsewhere always.
 bool DisplayAvailable(int argc, const char* const* argv);
 
-// The whole program, for main. Without a display it prints one line to standard error and
-// returns 1 before anything of the toolkit starts.
+// The whole program, for main. The command line is answered first (commandline.h): --help
+// and --version print and return 0, a usage error returns 2. Then, without a display, it
+// prints one line to standard error and returns 1 before anything of the toolkit starts.
 int RunBlackJack(int& argc, char** argv);

@@ -3,6 +3,8 @@
 #include "platform/rtl.h"
 
 #include <QMessageBox>
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,22 @@ template <typename Show> void Report(Show show) noexcept {
     }
 }
 
+bool& Unattended() {
+    static bool unattended = false;
+    return unattended;
+}
+
+// The messages of the boxes open now, innermost last.
+std::vector<QString>& OpenMessages() {
+    static std::vector<QString> messages;
+    return messages;
+}
+
+void WriteToStandardError(const QString& message) {
+    std::fprintf(stderr, "blackjack: %s\n", message.toUtf8().constData());
+    std::fflush(stderr);
+}
+
 } // namespace
 
 void SetApplicationTitle(const QString& title) {
@@ -79,6 +97,10 @@ void ShowException(const std::exception& failure) {
 }
 
 void ShowErrorMessage(const QString& message) {
+    if (Unattended()) {
+        WriteToStandardError(message + QLatin1Char('.'));
+        return;
+    }
     // No parent: the box stands over all windows of the program, which take no input while
     // it is open; its own event loop keeps timers and painting going.
     QMessageBox box;
@@ -96,5 +118,15 @@ void ShowErrorMessage(const QString& message) {
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
+    OpenMessages().push_back(message + QLatin1Char('.'));
     box.exec();
+    OpenMessages().pop_back();
+}
+
+void SetFailuresUnattended(bool on) {
+    if (on && !Unattended()) {
+        for (const QString& message : OpenMessages())
+            WriteToStandardError(message);
+    }
+    Unattended() = on;
 }

@@ -23,3 +23,10 @@ bool RunHandler(const std::function<void()>& handler);
 // Shows a failure in the error box and returns when the player has dismissed it.
 void ShowException(const std::exception& failure);
 void ShowErrorMessage(const QString& message);
+
+// While on, no box opens: the program is ending with no one to answer it (a signal, the end
+// of the desktop session, a lost display), and a box would hold the end up for good. Each
+// failure is written to standard error instead, as "blackjack: <message>." on one line, and
+// so is the message of every box still open when it is turned on, which the caller then
+// closes.
+void SetFailuresUnattended(bool on);

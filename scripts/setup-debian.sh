@@ -14,8 +14,8 @@ packages=(
 )
 # Only the test command needs these (--test): a display server, an audio server,
 # sanitizers, fuzzing, the style and lint checks (on the tracked files), the validators
-# of the desktop files, and a window manager with the tools that read where it put the
-# table.
+# of the desktop files, a window manager with the tools that read where it put the table,
+# and lintian with man for the checks of the Debian package.
 # The Windows build (--windows, scripts/windows.sh) needs the MinGW-w64 cross compiler
 # with posix threads, the tools that build Qt for Windows from Debian's source package
 # when no ready one is found, and for the smoke test of its zip Wine, a display and an
@@ -26,7 +26,7 @@ for option in "$@"; do
         packages+=(
             xvfb xauth pulseaudio pulseaudio-utils clang libclang-rt-14-dev
             clang-format clang-tidy git qt6-base-private-dev
-            desktop-file-utils appstream sox dpkg-dev file
+            desktop-file-utils appstream sox dpkg-dev file lintian man-db
             openbox xdotool x11-utils
         )
         ;;

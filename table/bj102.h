@@ -38,7 +38,7 @@ public:
     // The menu.
     QMenu* KG1 = nullptr;       // "ゲーム(&G)"
     QAction* Repeat1 = nullptr; // "やり直し(&R)", F5: a new game (FormCreate)
-    QAction* Exit1 = nullptr;   // "終了(&E)", F10: closes the table, which ends the program
+    QAction* Exit1 = nullptr;   // "終了(&E)", F10, Ctrl+Q: closes the table, ending the game
     QMenu* KR1 = nullptr;       // "記録(&R)"
     QAction* Best1 = nullptr;   // "最高記録(&B)": shows the record dialog
     QAction* Clear1 = nullptr; // "記録クリア(&C)": clears the record after a warning, and ends

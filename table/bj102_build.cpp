@@ -163,7 +163,8 @@ void TForm1::CreateMenu() {
     Repeat1->setShortcut(QKeySequence(Qt::Key_F5));
     Exit1 = KG1->addAction("終了(&E)");
     Exit1->setObjectName("Exit1");
-    Exit1->setShortcut(QKeySequence(Qt::Key_F10));
+    // F10 as designed, shown in the menu; Ctrl+Q as every desktop quits.
+    Exit1->setShortcuts({QKeySequence(Qt::Key_F10), QKeySequence(Qt::CTRL | Qt::Key_Q)});
 
     KR1 = bar->addMenu("記録(&R)");
     KR1->setObjectName("KR1");

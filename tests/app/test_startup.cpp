@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -207,6 +208,17 @@ TEST_F(StartupTest, ExitFromADialogEndsTheProgramWithCodeZero) {
     EXPECT_EQ(Stored("BJ\\Money", "Money").toStdString(), "500");
 }
 
+// Ctrl+Q, the quit key of the desktops, is Exit's second shortcut.
+TEST_F(StartupTest, CtrlQFromTheHelpDialogEndsTheProgramAsF10Does) {
+    Start();
+    Form1->KH2->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form3));
+    const int code = RunWith([this] { Key(Qt::Key_Q, Qt::ControlModifier); });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Form1, nullptr) << "the windows are gone";
+    EXPECT_EQ(Stored("BJ\\Money", "Money").toStdString(), "500");
+}
+
 TEST_F(StartupTest, ClosingInTheMiddleOfAHandDropsThePendingStepsAndSavesTheBankroll) {
     Start();
     Form1->Edit1->setText("100");
@@ -348,6 +360,39 @@ TEST_F(StartupTest, ASecondCloseThatCannotSaveEndsTheGame) {
     QFile blocker(folder);
     ASSERT_TRUE(blocker.open(QIODevice::ReadOnly));
     EXPECT_EQ(blocker.readAll(), "not a folder\n");
+}
+
+// A signal that arrives while a box is open: nobody answers the box at logout, so the signal
+// dismisses it and closes the table itself.
+TEST_F(StartupTest, ASignalWhileTheClearQuestionIsOpenSavesWithoutClearing) {
+    Start();
+    ErrorBoxCatcher boxes;
+    boxes.SetAutoDismiss(false);
+    const int code = RunWith([] {
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); }); // runs while the question is open
+        Form1->Clear1->trigger();
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_FALSE(boxes.Boxes()[0].timedOut) << "the question was left open";
+    EXPECT_EQ(GameState.ClearAnswer, mrCancel);
+    EXPECT_EQ(Stored("BJ\\Money", "Money").toStdString(), "500");
+}
+
+TEST_F(StartupTest, ASignalWhileAFailedCloseShowsItsBoxEndsTheGameWithStatusOne) {
+    Start();
+    BlockTheStore();
+    ErrorBoxCatcher boxes;
+    boxes.SetAutoDismiss(false);
+    QSignalSpy closed(Form1, &TForm1::closed);
+    const int code = RunWith([] {
+        QTimer::singleShot(0, [] { std::raise(SIGHUP); }); // runs while the error box is open
+        Form1->Exit1->trigger();
+    });
+    EXPECT_EQ(code, 1) << "the record could not be saved";
+    ASSERT_EQ(boxes.Count(), 1) << "no second box for the signal's close";
+    EXPECT_FALSE(boxes.Boxes()[0].timedOut) << "the box was left open";
+    EXPECT_EQ(closed.count(), 0);
 }
 
 // Without a display the program says so in one line and ends with status 1, instead of

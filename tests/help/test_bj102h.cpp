@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QFile>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -64,6 +65,44 @@ TEST(HelpText, HasSeventyFiveLinesInItsOutline) {
         EXPECT_FALSE(line.contains(QLatin1Char('\t'))) << line.toStdString();
         EXPECT_FALSE(line.startsWith(QLatin1Char(' '))) << line.toStdString();
     }
+}
+
+// The release date is written once per version, by hand: the help, the metadata's release
+// of this version, the changelog and the manual pages all give the same day.
+TEST(HelpText, TheReleaseDateIsTheVersionsOwn) {
+    const QRegularExpression helpDate(QStringLiteral("(\\d{4})年(\\d{1,2})月(\\d{1,2})日"));
+    const QRegularExpressionMatch help = helpDate.match(Lines().value(1));
+    ASSERT_TRUE(help.hasMatch());
+    const QString date = QStringLiteral("%1-%2-%3")
+                             .arg(help.captured(1))
+                             .arg(help.captured(2).toInt(), 2, 10, QLatin1Char('0'))
+                             .arg(help.captured(3).toInt(), 2, 10, QLatin1Char('0'));
+    const auto read = [](const char* name) {
+        QFile file(QStringLiteral(BJ_SOURCE_DIR "/packaging/") + QString::fromLatin1(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return QString::fromUtf8(file.readAll());
+    };
+    EXPECT_TRUE(
+        read("org.example.BlackJack.metainfo.xml")
+            .contains(QStringLiteral("<release version=\"" BJ_VERSION "\" date=\"%1\"").arg(date)))
+        << date.toStdString();
+    // The changelog's newest entry is this version's, signed on that day.
+    const QString changelog = read("changelog");
+    EXPECT_TRUE(changelog.startsWith(QStringLiteral("blackjack (" BJ_VERSION ")")));
+    const QRegularExpressionMatch signedOn =
+        QRegularExpression(QStringLiteral("\n -- [^\n]*  \\w{3}, (\\d{1,2}) (\\w{3}) (\\d{4}) "))
+            .match(changelog);
+    ASSERT_TRUE(signedOn.hasMatch());
+    EXPECT_EQ(
+        QLocale::c()
+            .toDate(signedOn.captured(1) + ' ' + signedOn.captured(2) + ' ' + signedOn.captured(3),
+                    QStringLiteral("d MMM yyyy"))
+            .toString(Qt::ISODate),
+        date);
+    for (const char* page : {"blackjack.6", "blackjack.ja.6"})
+        EXPECT_TRUE(read(page).contains(
+            QStringLiteral(".TH BLACKJACK 6 \"%1\" \"blackjack " BJ_VERSION "\"").arg(date)))
+            << page;
 }
 
 class HelpDialog : public ::testing::Test {

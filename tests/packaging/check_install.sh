@@ -26,10 +26,12 @@ DESTDIR=$stage/root cmake --install "$build" --prefix /usr >"$stage/install.log"
 root=$stage/root/usr
 
 # --- The layout -------------------------------------------------------------------------
-for f in bin/blackjack libexec/blackjack/blackjack; do
+# Debian's layout for games: the command in games/, the program in lib/games/, the data in
+# share/games/.
+for f in games/blackjack lib/games/blackjack/blackjack; do
     [ -f "$root/$f" ] && [ -x "$root/$f" ] || fail "$f is not an installed program"
 done
-data=$root/share/blackjack
+data=$root/share/games/blackjack
 faces=
 for suit in A B C D; do
     for rank in 01 02 03 04 05 06 07 08 09 10 11 12 13; do
@@ -72,14 +74,27 @@ if command -v appstreamcli >/dev/null; then
         { cat "$stage/tree.log" >&2; fail "the installed metadata does not validate"; }
 fi
 command=$(sed -n 's/^Exec=//p' "$desktop")
-[ -x "$root/bin/${command%% *}" ] || fail "Exec=$command is not an installed program"
+[ -x "$root/games/${command%% *}" ] || fail "Exec=$command is not an installed program"
+
+# The manual pages in English and Japanese, the copyright file and the changelog.
+for f in share/man/man6/blackjack.6.gz share/man/ja/man6/blackjack.6.gz \
+    share/doc/blackjack/copyright share/doc/blackjack/changelog.gz; do
+    [ -s "$root/$f" ] || fail "$f is not installed"
+done
+for page in share/man/man6/blackjack.6.gz share/man/ja/man6/blackjack.6.gz; do
+    gzip -t "$root/$page" || fail "$page is not a gzip file"
+    zcat "$root/$page" | grep -q '^\.SH ' || fail "$page is not a manual page"
+done
+head -n 1 "$root/share/doc/blackjack/copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in Debian's machine-readable format"
 
 # --- Starting the installed game from elsewhere -----------------------------------------
 expected_dir=$(cd "$data" && pwd -P)
-expected_program=$(cd "$root/libexec/blackjack" && pwd -P)/blackjack
+expected_program=$(cd "$root/lib/games/blackjack" && pwd -P)/blackjack
 elsewhere=$stage/elsewhere
 mkdir -p "$elsewhere" "$stage/home"
-ln -s "$root/bin/blackjack" "$elsewhere/blackjack-link"
+ln -s "$root/games/blackjack" "$elsewhere/blackjack-link"
 
 # Starts the game with its own home and configuration folders, no display and no sound
 # server, waits until the launcher has handed over to the program, checks where it runs,
@@ -89,7 +104,7 @@ check_start() {
     shift
     (cd "$elsewhere" && exec env HOME="$stage/home" XDG_CONFIG_HOME="$stage/home/.config" \
         QT_QPA_PLATFORM=offscreen PULSE_SERVER="unix:$stage/no-sound-server" \
-        PATH="$root/bin:$PATH" "$@") >"$stage/game.log" 2>&1 &
+        PATH="$root/games:$PATH" "$@") >"$stage/game.log" 2>&1 &
     pid=$!
     tries=0
     while [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" != "$expected_program" ]; do

@@ -1,0 +1,158 @@
+#include "app/sessionend.h"
+
+#include "platform/errorbox.h"
+#include "table/bj102.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <cstdlib>
+
+#ifdef Q_OS_UNIX
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The event loop runs with a SessionEnd in place, and the table has not closed yet: what the
+// exit handler of a lost display looks at.
+bool loopRunning = false;
+bool tableClosed = false;
+
+// Qt ends the process with exit() when the X server goes away, from the thread that runs the
+// event loop: the windows and the store are all still there, only the display is gone. The
+// save needs no display; nothing here touches a window.
+void SaveWhenTheDisplayIsLost() {
+    if (!loopRunning || tableClosed || !Form1)
+        return;
+    SetFailuresUnattended(true);
+    RunHandler([] { Form1->FormClose(); });
+}
+
+#ifdef Q_OS_UNIX
+
+constexpr std::array<int, 3> kEndingSignals = {SIGTERM, SIGHUP, SIGINT};
+
+// The handler writes the signal's number to [1]; the event loop reads [0].
+int signalSocket[2] = {-1, -1};
+volatile std::sig_atomic_t signalled = 0;
+
+struct SavedHandler {
+    int signal = 0;
+    struct sigaction action {};
+    bool replaced = false;
+};
+std::array<SavedHandler, kEndingSignals.size()> savedHandlers;
+
+extern "C" void TakeEndingSignal(int number) {
+    if (signalled != 0) {
+        // The close is already running: end now, as the signal does by default. The signal
+        // is blocked while its handler runs, so it lands as soon as the handler returns.
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        sigaction(number, &fallback, nullptr);
+        raise(number);
+        return;
+    }
+    signalled = number;
+    const int savedErrno = errno;
+    const char byte = static_cast<char>(number);
+    // A socket too full for one byte already holds a wake-up: nothing is lost.
+    [[maybe_unused]] const ssize_t written = write(signalSocket[1], &byte, 1);
+    errno = savedErrno;
+}
+
+#endif
+
+} // namespace
+
+SessionEnd::SessionEnd() {
+    static const bool exitHandlerRegistered = std::atexit(SaveWhenTheDisplayIsLost) == 0;
+    (void)exitHandlerRegistered;
+    loopRunning = true;
+    tableClosed = false;
+    if (Form1)
+        connect(Form1, &TForm1::closed, this, [] { tableClosed = true; });
+
+#ifndef QT_NO_SESSIONMANAGER
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [](QSessionManager&) { CloseUnattended(); });
+#endif
+
+#ifdef Q_OS_UNIX
+    signalled = 0;
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalSocket) != 0)
+        return; // the game still runs; a signal then ends it as by default
+    notifier_ = new QSocketNotifier(signalSocket[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &SessionEnd::TakeSignal);
+
+    struct sigaction action {};
+    action.sa_handler = TakeEndingSignal;
+    // One handler at a time, and interrupted system calls go on.
+    sigemptyset(&action.sa_mask);
+    for (int number : kEndingSignals)
+        sigaddset(&action.sa_mask, number);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+        SavedHandler& saved = savedHandlers.at(i);
+        saved.signal = kEndingSignals.at(i);
+        saved.replaced = false;
+        if (sigaction(saved.signal, nullptr, &saved.action) != 0)
+            continue;
+        // Started with the signal ignored (nohup, a background job): it stays ignored.
+        if ((saved.action.sa_flags & SA_SIGINFO) == 0 && saved.action.sa_handler == SIG_IGN)
+            continue;
+        saved.replaced = sigaction(saved.signal, &action, nullptr) == 0;
+    }
+#endif
+}
+
+SessionEnd::~SessionEnd() {
+    loopRunning = false;
+    SetFailuresUnattended(false);
+#ifdef Q_OS_UNIX
+    for (SavedHandler& saved : savedHandlers) {
+        if (saved.replaced)
+            sigaction(saved.signal, &saved.action, nullptr);
+        saved.replaced = false;
+    }
+    delete notifier_;
+    for (int& end : signalSocket) {
+        if (end >= 0)
+            close(end);
+        end = -1;
+    }
+#endif
+}
+
+void SessionEnd::TakeSignal() {
+#ifdef Q_OS_UNIX
+    char bytes[16];
+    while (read(signalSocket[0], bytes, sizeof bytes) > 0) {
+    }
+#endif
+    CloseUnattended();
+}
+
+void SessionEnd::CloseUnattended() {
+    SetFailuresUnattended(true);
+    // A box still open (the clear-record question, an error box) is answered as Esc answers
+    // it; each one gone uncovers the next.
+    for (int i = 0; i < 16; ++i) {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            break;
+        dialog->reject();
+    }
+    // A close already under way (its save failed and its error box was open) is not closed
+    // again: close() reports success then, but the table is still there, and that close is
+    // refused as soon as its box has gone.
+    const bool closed = !Form1 || (Form1->close() && !Form1->isVisible());
+    QCoreApplication::exit(closed ? 0 : 1);
+}

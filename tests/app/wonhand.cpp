@@ -1,0 +1,35 @@
+// The game after one won hand, for the tests that end it from outside:
+//
+//   wonhand_game
+//
+// Starts the game as the program does (the pictures of the current folder, the store of
+// XDG_CONFIG_HOME), on a test clock whose time of day deals the dealer 10 and 7 and the
+// player 10 and 10, bets 100, stands and lets the hand settle (WIN!: 600 yen, one hand won).
+// Then it prints "ready MONEY WINS LOSSES" and runs the event loop until the table closes,
+// as the game does, and ends with its exit code.
+
+#include "app/startup.h"
+#include "record/regini.h"
+#include "table/bj102.h"
+#include "table/gamestate.h"
+#include "tests/support/tablefixture/tablefixture.h"
+#include "tests/support/testclock/testclock.h"
+
+#include <QApplication>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    IgnoreInvalidConfigHome();
+    QApplication app(argc, argv);
+    TestClock clock;
+    StartBlackJack(clock);
+    clock.SetTimeOfDay(FindDeal(clock, Cards({10, 7}, {10, 10})));
+    Form1->Edit1->setText(QStringLiteral("100"));
+    Form1->Button1->click();
+    clock.Advance(2000);
+    Form1->Button3->click();
+    clock.RunUntilIdle();
+    std::cout << "ready " << GameState.Money << " " << GameState.Wins << " " << GameState.Losses
+              << std::endl;
+    return RunUntilClosed(app);
+}
