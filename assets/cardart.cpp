@@ -19,7 +19,7 @@ constexpr double kCentreY = kCardHeight / 2.0;
 
 // --- Suit symbols, designed around the origin in a box of about 2 x 2 -----------------
 
-QPainterPath heartShape() {
+QPainterPath HeartShape() {
     QPainterPath p;
     p.moveTo(0, 1.0);
     p.cubicTo(-0.3, 0.7, -1.0, 0.25, -1.0, -0.35);
@@ -32,7 +32,7 @@ QPainterPath heartShape() {
     return p;
 }
 
-QPainterPath diamondShape() {
+QPainterPath DiamondShape() {
     QPainterPath p;
     p.moveTo(0, -1);
     p.quadTo(0.32, -0.4, 0.78, 0);
@@ -44,7 +44,7 @@ QPainterPath diamondShape() {
 }
 
 // The flared foot shared by spades and clubs, from the joint at (±halfTop, top).
-void addStem(QPainterPath& p, double halfTop, double top) {
+void AddStem(QPainterPath& p, double halfTop, double top) {
     QPainterPath stem;
     stem.moveTo(halfTop, top);
     stem.cubicTo(halfTop + 0.03, 0.7, 0.2, 0.94, 0.44, 1.0);
@@ -54,7 +54,7 @@ void addStem(QPainterPath& p, double halfTop, double top) {
     p.addPath(stem);
 }
 
-QPainterPath spadeShape() {
+QPainterPath SpadeShape() {
     QPainterPath p;
     p.moveTo(0, -1);
     p.cubicTo(0.3, -0.62, 1.0, -0.28, 1.0, 0.18);
@@ -65,33 +65,33 @@ QPainterPath spadeShape() {
     p.cubicTo(-0.76, 0.68, -1.0, 0.52, -1.0, 0.18);
     p.cubicTo(-1.0, -0.28, -0.3, -0.62, 0, -1);
     p.closeSubpath();
-    addStem(p, 0.07, 0.3);
+    AddStem(p, 0.07, 0.3);
     p.setFillRule(Qt::WindingFill);
     return p.simplified();
 }
 
-QPainterPath clubShape() {
+QPainterPath ClubShape() {
     QPainterPath p;
     const double r = 0.43;
     p.addEllipse(QPointF(0, -0.55), r, r);
     p.addEllipse(QPointF(-0.55, 0.14), r, r);
     p.addEllipse(QPointF(0.55, 0.14), r, r);
     p.addEllipse(QPointF(0, 0.0), 0.26, 0.26);
-    addStem(p, 0.08, 0.05);
+    AddStem(p, 0.08, 0.05);
     p.setFillRule(Qt::WindingFill);
     return p.simplified();
 }
 
-QPainterPath unitSuit(Suit suit) {
+QPainterPath UnitSuit(Suit suit) {
     switch (suit) {
     case Suit::Spades:
-        return spadeShape();
+        return SpadeShape();
     case Suit::Hearts:
-        return heartShape();
+        return HeartShape();
     case Suit::Diamonds:
-        return diamondShape();
+        return DiamondShape();
     case Suit::Clubs:
-        return clubShape();
+        return ClubShape();
     }
     return {};
 }
@@ -103,7 +103,7 @@ struct Glyph {
     double width; // advance without the stroke
 };
 
-Glyph glyph(char c) {
+Glyph GlyphOf(char c) {
     QPainterPath p;
     double w = 0.62;
     switch (c) {
@@ -206,7 +206,7 @@ Glyph glyph(char c) {
     return {p, w};
 }
 
-std::string rankText(int rank) {
+std::string RankLetters(int rank) {
     switch (rank) {
     case 1:
         return "A";
@@ -223,7 +223,7 @@ std::string rankText(int rank) {
 
 // --- Painting helpers ------------------------------------------------------------------
 
-QImage tableImage(int scale) {
+QImage TableImage(int scale) {
     QImage image(kCardWidth * scale, kCardHeight * scale, QImage::Format_RGB32);
     image.fill(kTableGreen);
     return image;
@@ -231,7 +231,7 @@ QImage tableImage(int scale) {
 
 // Every shape is given in the 55 x 79 design's coordinates; a denser picture is the same
 // drawing under a larger scale, so its edges fall on its own pixels.
-void beginPainting(QPainter& p, int scale) {
+void BeginPainting(QPainter& p, int scale) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     if (scale != 1)
@@ -239,7 +239,7 @@ void beginPainting(QPainter& p, int scale) {
 }
 
 // The white card with its rounded corners and thin border.
-void paintBlank(QPainter& p) {
+void PaintBlank(QPainter& p) {
     p.setPen(QPen(kBorder, 1.0));
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(0.5, 0.5, kCardWidth - 1, kCardHeight - 1), kCornerRadius,
@@ -249,12 +249,12 @@ void paintBlank(QPainter& p) {
 
 // Turns the painter half round about the card's centre: the lower end of a card repeats the
 // upper end upside down.
-void turnHalfRound(QPainter& p) {
+void TurnHalfRound(QPainter& p) {
     p.translate(kCardWidth, kCardHeight);
     p.rotate(180);
 }
 
-QPainterPath turned(const QPainterPath& path, QPointF centre) {
+QPainterPath Turned(const QPainterPath& path, QPointF centre) {
     QTransform t;
     t.translate(centre.x(), centre.y());
     t.rotate(180);
@@ -263,7 +263,7 @@ QPainterPath turned(const QPainterPath& path, QPointF centre) {
 }
 
 // Rank and small suit at the top-left corner.
-void paintIndex(QPainter& p, Suit suit, int rank) {
+void PaintIndex(QPainter& p, Suit suit, int rank) {
     const QColor colour = SuitColour(suit);
     const double height = 8.5;
     const double weight = 1.5;
@@ -274,11 +274,11 @@ void paintIndex(QPainter& p, Suit suit, int rank) {
     p.fillPath(SuitPath(suit, QRectF(centre - 3, 13.5, 6, 7)), colour);
 }
 
-void paintIndices(QPainter& p, Suit suit, int rank) {
-    paintIndex(p, suit, rank);
+void PaintIndices(QPainter& p, Suit suit, int rank) {
+    PaintIndex(p, suit, rank);
     p.save();
-    turnHalfRound(p);
-    paintIndex(p, suit, rank);
+    TurnHalfRound(p);
+    PaintIndex(p, suit, rank);
     p.restore();
 }
 
@@ -289,7 +289,7 @@ struct Pip {
     double row; // 0 top ... 1 bottom
 };
 
-std::vector<Pip> pipLayout(int rank) {
+std::vector<Pip> PipLayout(int rank) {
     const double third = 1.0 / 3.0;
     switch (rank) {
     case 2:
@@ -317,24 +317,24 @@ std::vector<Pip> pipLayout(int rank) {
     }
 }
 
-void paintPips(QPainter& p, Suit suit, int rank) {
+void PaintPips(QPainter& p, Suit suit, int rank) {
     const double columns[] = {18.0, kCentreX, 37.0};
     const double top = 13.5;
     const double bottom = kCardHeight - top;
     const double pipWidth = 8.2;
     const double pipHeight = 9.2;
-    for (const Pip& pip : pipLayout(rank)) {
+    for (const Pip& pip : PipLayout(rank)) {
         const QPointF centre(columns[pip.column], top + pip.row * (bottom - top));
         QPainterPath path = SuitPath(suit, QRectF(centre.x() - pipWidth / 2,
                                                   centre.y() - pipHeight / 2, pipWidth, pipHeight));
         // Pips below the middle point the other way, as on printed cards.
         if (pip.row > 0.5)
-            path = turned(path, centre);
+            path = Turned(path, centre);
         p.fillPath(path, SuitColour(suit));
     }
 }
 
-void paintAce(QPainter& p, Suit suit) {
+void PaintAce(QPainter& p, Suit suit) {
     const QColor colour = SuitColour(suit);
     if (suit == Suit::Spades) {
         // The ace of spades gets the larger, outlined pip it traditionally carries.
@@ -361,7 +361,7 @@ const QColor kGold(232, 184, 36);
 const QColor kSkin(250, 214, 174);
 const QColor kPanel(255, 246, 218);
 
-Court courtColours(int rank) {
+Court CourtColours(int rank) {
     switch (rank) {
     case 11:
         return {QColor(224, 160, 32), QColor(36, 72, 168)};
@@ -372,7 +372,7 @@ Court courtColours(int rank) {
     }
 }
 
-void fillOutlined(QPainter& p, const QPainterPath& path, const QColor& fill, double pen = 0.7) {
+void FillOutlined(QPainter& p, const QPainterPath& path, const QColor& fill, double pen = 0.7) {
     p.setPen(QPen(kInk, pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(fill);
     p.drawPath(path);
@@ -381,8 +381,8 @@ void fillOutlined(QPainter& p, const QPainterPath& path, const QColor& fill, dou
 
 // The upper half of a court figure, in card coordinates; the lower half is the same turned
 // half round.
-void paintCourtHalf(QPainter& p, Suit suit, int rank) {
-    const Court colours = courtColours(rank);
+void PaintCourtHalf(QPainter& p, Suit suit, int rank) {
+    const Court colours = CourtColours(rank);
     const double cx = kCentreX;
 
     // Robe and shoulders.
@@ -394,29 +394,29 @@ void paintCourtHalf(QPainter& p, Suit suit, int rank) {
     robe.quadTo(36.8, 27.6, 37.5, 31.5);
     robe.lineTo(38.5, 40);
     robe.closeSubpath();
-    fillOutlined(p, robe, colours.robe);
+    FillOutlined(p, robe, colours.robe);
     // A band of trim down the front and the collar.
     QPainterPath band;
     band.addRect(QRectF(cx - 1.6, 31, 3.2, 9));
-    fillOutlined(p, band, colours.trim, 0.5);
+    FillOutlined(p, band, colours.trim, 0.5);
     QPainterPath collar;
     collar.moveTo(22.2, 27.3);
     collar.lineTo(cx, 33.2);
     collar.lineTo(32.8, 27.3);
     collar.closeSubpath();
-    fillOutlined(p, collar, colours.trim, 0.6);
+    FillOutlined(p, collar, colours.trim, 0.6);
 
     // Hair behind the head.
     if (rank == 12) {
         QPainterPath hair;
         hair.addEllipse(QPointF(cx, 23), 6.2, 6.6);
-        fillOutlined(p, hair, QColor(236, 196, 64), 0.6);
+        FillOutlined(p, hair, QColor(236, 196, 64), 0.6);
     }
 
     // Head.
     QPainterPath head;
     head.addEllipse(QPointF(cx, 21.8), 4.1, 4.7);
-    fillOutlined(p, head, kSkin);
+    FillOutlined(p, head, kSkin);
     p.setBrush(kInk);
     p.drawEllipse(QPointF(cx - 1.6, 21.2), 0.55, 0.55);
     p.drawEllipse(QPointF(cx + 1.6, 21.2), 0.55, 0.55);
@@ -432,7 +432,7 @@ void paintCourtHalf(QPainter& p, Suit suit, int rank) {
         beard.quadTo(cx + 3.2, 28.6, cx + 3.8, 23.0);
         beard.quadTo(cx, 26.2, cx - 3.8, 23.0);
         beard.closeSubpath();
-        fillOutlined(p, beard, QColor(238, 238, 238), 0.6);
+        FillOutlined(p, beard, QColor(238, 238, 238), 0.6);
     }
 
     if (rank == 11) {
@@ -442,14 +442,14 @@ void paintCourtHalf(QPainter& p, Suit suit, int rank) {
         feather.quadTo(cx + 8.5, 10.5, cx + 10, 13.5);
         feather.quadTo(cx + 7.5, 14.5, cx + 4.5, 18);
         feather.closeSubpath();
-        fillOutlined(p, feather, Qt::white, 0.6);
+        FillOutlined(p, feather, Qt::white, 0.6);
         QPainterPath cap;
         cap.moveTo(cx - 5.4, 19.2);
         cap.quadTo(cx - 5.6, 13.4, cx, 13.2);
         cap.quadTo(cx + 5.6, 13.4, cx + 5.4, 19.2);
         cap.quadTo(cx, 17.6, cx - 5.4, 19.2);
         cap.closeSubpath();
-        fillOutlined(p, cap, QColor(196, 30, 40));
+        FillOutlined(p, cap, QColor(196, 30, 40));
     } else {
         // A crown: three spikes for the king, three beads for the queen.
         QPainterPath crown;
@@ -472,7 +472,7 @@ void paintCourtHalf(QPainter& p, Suit suit, int rank) {
             crown.lineTo(cx + 3.6, base);
         }
         crown.closeSubpath();
-        fillOutlined(p, crown, kGold, 0.6);
+        FillOutlined(p, crown, kGold, 0.6);
         if (rank == 12) {
             p.setBrush(QColor(196, 30, 40));
             p.setPen(QPen(kInk, 0.4));
@@ -507,7 +507,7 @@ void paintCourtHalf(QPainter& p, Suit suit, int rank) {
         blade.lineTo(side, 13.2);
         blade.lineTo(side - 1.6, 11);
         blade.closeSubpath();
-        fillOutlined(p, blade, QColor(170, 176, 188), 0.5);
+        FillOutlined(p, blade, QColor(170, 176, 188), 0.5);
     }
     p.setPen(Qt::NoPen);
 
@@ -515,7 +515,7 @@ void paintCourtHalf(QPainter& p, Suit suit, int rank) {
     p.fillPath(SuitPath(suit, QRectF(13.8, 8.2, 6, 6.6)), SuitColour(suit));
 }
 
-void paintCourt(QPainter& p, Suit suit, int rank) {
+void PaintCourt(QPainter& p, Suit suit, int rank) {
     const QRectF frame(11.5, 5.5, kCardWidth - 23, kCardHeight - 11);
     p.setBrush(kPanel);
     p.setPen(Qt::NoPen);
@@ -524,9 +524,9 @@ void paintCourt(QPainter& p, Suit suit, int rank) {
     for (int half = 0; half < 2; ++half) {
         p.save();
         if (half == 1)
-            turnHalfRound(p);
+            TurnHalfRound(p);
         p.setClipRect(upper);
-        paintCourtHalf(p, suit, rank);
+        PaintCourtHalf(p, suit, rank);
         p.restore();
     }
     p.setBrush(Qt::NoBrush);
@@ -547,7 +547,7 @@ QColor SuitColour(Suit suit) {
 }
 
 QPainterPath SuitPath(Suit suit, const QRectF& box) {
-    const QPainterPath unit = unitSuit(suit);
+    const QPainterPath unit = UnitSuit(suit);
     const QRectF bounds = unit.boundingRect();
     const double scale = std::min(box.width() / bounds.width(), box.height() / bounds.height());
     QTransform t;
@@ -567,8 +567,8 @@ QPainterPath RankPath(int rank, QPointF topLeft, double height, double weight) {
     QPainterPath result;
     result.setFillRule(Qt::WindingFill);
     double x = 0;
-    for (char c : rankText(rank)) {
-        const Glyph g = glyph(c);
+    for (char c : RankLetters(rank)) {
+        const Glyph g = GlyphOf(c);
         QTransform t;
         t.translate(topLeft.x() + weight / 2 + x * scale, topLeft.y() + weight / 2);
         t.scale(scale, scale);
@@ -579,25 +579,25 @@ QPainterPath RankPath(int rank, QPointF topLeft, double height, double weight) {
 }
 
 QImage CardFace(Suit suit, int rank, int scale) {
-    QImage image = tableImage(scale);
+    QImage image = TableImage(scale);
     QPainter p(&image);
-    beginPainting(p, scale);
-    paintBlank(p);
+    BeginPainting(p, scale);
+    PaintBlank(p);
     if (rank == 1)
-        paintAce(p, suit);
+        PaintAce(p, suit);
     else if (rank >= 11)
-        paintCourt(p, suit, rank);
+        PaintCourt(p, suit, rank);
     else
-        paintPips(p, suit, rank);
-    paintIndices(p, suit, rank);
+        PaintPips(p, suit, rank);
+    PaintIndices(p, suit, rank);
     return image;
 }
 
 QImage CardBack(int scale) {
-    QImage image = tableImage(scale);
+    QImage image = TableImage(scale);
     QPainter p(&image);
-    beginPainting(p, scale);
-    paintBlank(p);
+    BeginPainting(p, scale);
+    PaintBlank(p);
 
     const QRectF field(3.5, 3.5, kCardWidth - 7, kCardHeight - 7);
     QPainterPath fieldPath;
@@ -635,9 +635,9 @@ QImage CardBack(int scale) {
 }
 
 QImage EmptyPlace(int scale) {
-    QImage image = tableImage(scale);
+    QImage image = TableImage(scale);
     QPainter p(&image);
-    beginPainting(p, scale);
+    BeginPainting(p, scale);
     p.setPen(QPen(QColor(150, 206, 150), 1.0));
     p.setBrush(QColor(0, 104, 0));
     p.drawRoundedRect(QRectF(1.5, 1.5, kCardWidth - 3, kCardHeight - 3), kCornerRadius,

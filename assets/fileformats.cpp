@@ -7,36 +7,36 @@
 
 namespace {
 
-void put16(QByteArray& out, uint16_t v) {
+void Put16(QByteArray& out, uint16_t v) {
     out.append(char(v & 0xff));
     out.append(char(v >> 8));
 }
 
-void put32(QByteArray& out, uint32_t v) {
+void Put32(QByteArray& out, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         out.append(char((v >> (8 * i)) & 0xff));
 }
 
-void putInfoHeader(QByteArray& out, int width, int height, int bitCount, uint32_t imageSize,
+void PutInfoHeader(QByteArray& out, int width, int height, int bitCount, uint32_t imageSize,
                    uint32_t coloursUsed, uint32_t pixelsPerMetre) {
-    put32(out, 40); // biSize
-    put32(out, uint32_t(width));
-    put32(out, uint32_t(height)); // positive: rows stored bottom-up
-    put16(out, 1);                // biPlanes
-    put16(out, uint16_t(bitCount));
-    put32(out, 0); // BI_RGB
-    put32(out, imageSize);
-    put32(out, pixelsPerMetre);
-    put32(out, pixelsPerMetre);
-    put32(out, coloursUsed);
-    put32(out, 0); // biClrImportant
+    Put32(out, 40); // biSize
+    Put32(out, uint32_t(width));
+    Put32(out, uint32_t(height)); // positive: rows stored bottom-up
+    Put16(out, 1);                // biPlanes
+    Put16(out, uint16_t(bitCount));
+    Put32(out, 0); // BI_RGB
+    Put32(out, imageSize);
+    Put32(out, pixelsPerMetre);
+    Put32(out, pixelsPerMetre);
+    Put32(out, coloursUsed);
+    Put32(out, 0); // biClrImportant
 }
 
-int paddedRow(int bits) {
+int PaddedRow(int bits) {
     return ((bits + 31) / 32) * 4;
 }
 
-int nearestIndex(const Palette16& palette, QRgb c) {
+int NearestIndex(const Palette16& palette, QRgb c) {
     int best = 0;
     long bestDistance = std::numeric_limits<long>::max();
     for (int i = 0; i < 16; ++i) {
@@ -59,16 +59,16 @@ QByteArray EncodeBmp24(const QImage& source) {
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     const int w = image.width();
     const int h = image.height();
-    const int row = paddedRow(w * 24);
+    const int row = PaddedRow(w * 24);
     const uint32_t imageSize = uint32_t(row * h);
     QByteArray out;
     out.reserve(54 + int(imageSize));
     out.append("BM");
-    put32(out, 54 + imageSize); // bfSize
-    put16(out, 0);
-    put16(out, 0);
-    put32(out, 54);                                   // bfOffBits
-    putInfoHeader(out, w, h, 24, imageSize, 0, 3780); // 96 dots per inch
+    Put32(out, 54 + imageSize); // bfSize
+    Put16(out, 0);
+    Put16(out, 0);
+    Put32(out, 54);                                   // bfOffBits
+    PutInfoHeader(out, w, h, 24, imageSize, 0, 3780); // 96 dots per inch
     for (int y = h - 1; y >= 0; --y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < w; ++x) {
@@ -87,20 +87,20 @@ QByteArray EncodeWave16(const std::vector<int16_t>& samples, int sampleRate) {
     QByteArray out;
     out.reserve(44 + int(dataSize));
     out.append("RIFF");
-    put32(out, 36 + dataSize);
+    Put32(out, 36 + dataSize);
     out.append("WAVE");
     out.append("fmt ");
-    put32(out, 16);
-    put16(out, 1); // PCM
-    put16(out, 1); // mono
-    put32(out, uint32_t(sampleRate));
-    put32(out, uint32_t(sampleRate * 2)); // bytes per second
-    put16(out, 2);                        // block align
-    put16(out, 16);                       // bits per sample
+    Put32(out, 16);
+    Put16(out, 1); // PCM
+    Put16(out, 1); // mono
+    Put32(out, uint32_t(sampleRate));
+    Put32(out, uint32_t(sampleRate * 2)); // bytes per second
+    Put16(out, 2);                        // block align
+    Put16(out, 16);                       // bits per sample
     out.append("data");
-    put32(out, dataSize);
+    Put32(out, dataSize);
     for (int16_t s : samples)
-        put16(out, uint16_t(s));
+        Put16(out, uint16_t(s));
     return out;
 }
 
@@ -123,12 +123,12 @@ QByteArray EncodeIcon4Bit(const std::vector<QImage>& images) {
         const int h = image.height();
         if (w != h || w < 1 || w > 256)
             throw std::invalid_argument("icon images must be square, 1 to 256 pixels");
-        const int xorRow = paddedRow(w * 4);
-        const int andRow = paddedRow(w);
+        const int xorRow = PaddedRow(w * 4);
+        const int andRow = PaddedRow(w);
         const uint32_t imageSize = uint32_t((xorRow + andRow) * h);
         QByteArray body;
         // The height counts the colour image and the mask together.
-        putInfoHeader(body, w, 2 * h, 4, imageSize, 16, 0);
+        PutInfoHeader(body, w, 2 * h, 4, imageSize, 16, 0);
         for (QRgb c : palette) {
             body.append(char(qBlue(c)));
             body.append(char(qGreen(c)));
@@ -142,7 +142,7 @@ QByteArray EncodeIcon4Bit(const std::vector<QImage>& images) {
             const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             for (int x = 0; x < w; ++x) {
                 const bool transparent = qAlpha(line[x]) < 128;
-                const int index = transparent ? 0 : nearestIndex(palette, line[x]);
+                const int index = transparent ? 0 : NearestIndex(palette, line[x]);
                 char& pair = colours[stored * xorRow + x / 2];
                 pair = char(pair | (x % 2 == 0 ? index << 4 : index));
                 if (transparent) {
@@ -157,9 +157,9 @@ QByteArray EncodeIcon4Bit(const std::vector<QImage>& images) {
     }
 
     QByteArray out;
-    put16(out, 0);
-    put16(out, 1); // icon
-    put16(out, uint16_t(images.size()));
+    Put16(out, 0);
+    Put16(out, 1); // icon
+    Put16(out, uint16_t(images.size()));
     uint32_t offset = uint32_t(6 + 16 * images.size());
     for (size_t i = 0; i < images.size(); ++i) {
         const int w = images[i].width();
@@ -167,10 +167,10 @@ QByteArray EncodeIcon4Bit(const std::vector<QImage>& images) {
         out.append(char(w == 256 ? 0 : w));
         out.append(char(16)); // colours in the palette
         out.append('\0');
-        put16(out, 1); // planes
-        put16(out, 4); // bits per pixel
-        put32(out, uint32_t(bodies[i].size()));
-        put32(out, offset);
+        Put16(out, 1); // planes
+        Put16(out, 4); // bits per pixel
+        Put32(out, uint32_t(bodies[i].size()));
+        Put32(out, offset);
         offset += uint32_t(bodies[i].size());
     }
     for (const QByteArray& body : bodies)

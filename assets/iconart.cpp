@@ -20,14 +20,14 @@ const QColor kNavy(0, 0, 128);
 const QColor kBlue(0, 0, 255);
 const QColor kHeartRed(255, 0, 0);
 
-QPainterPath placed(const QPainterPath& path, QPointF centre, double degrees) {
+QPainterPath Placed(const QPainterPath& path, QPointF centre, double degrees) {
     QTransform t;
     t.translate(centre.x(), centre.y());
     t.rotate(degrees);
     return t.map(path);
 }
 
-QPainterPath roundedRect(const QRectF& r, double radius) {
+QPainterPath RoundedRect(const QRectF& r, double radius) {
     QPainterPath p;
     p.addRoundedRect(r, radius, radius);
     return p;
@@ -36,7 +36,7 @@ QPainterPath roundedRect(const QRectF& r, double radius) {
 // The shapes in a 256-unit design square, for an icon of `size` pixels (32 or more):
 // outlines are never thinner than one pixel, and the ace's letters only appear where they
 // can be read.
-std::vector<Shape> shapes(int size) {
+std::vector<Shape> Shapes(int size) {
     const double px = 256.0 / size;
     const double outline = std::max(7.0, px);
     const bool lettered = size >= 48;
@@ -48,9 +48,9 @@ std::vector<Shape> shapes(int size) {
     const QPointF backCentre(98, 134);
     const QRectF back(-54, -78, 108, 156);
     s.push_back(
-        {placed(roundedRect(back, 14), backCentre, backAngle), Qt::white, kOutline, outline});
+        {Placed(RoundedRect(back, 14), backCentre, backAngle), Qt::white, kOutline, outline});
     const QRectF field = back.adjusted(13, 13, -13, -13);
-    s.push_back({placed(roundedRect(field, 6), backCentre, backAngle), kNavy, {}, 0});
+    s.push_back({Placed(RoundedRect(field, 6), backCentre, backAngle), kNavy, {}, 0});
     // A light diamond in the middle of the back.
     QPainterPath diamond;
     diamond.moveTo(0, -34);
@@ -58,14 +58,14 @@ std::vector<Shape> shapes(int size) {
     diamond.lineTo(0, 34);
     diamond.lineTo(-22, 0);
     diamond.closeSubpath();
-    s.push_back({placed(diamond, backCentre, backAngle), kBlue, {}, 0});
+    s.push_back({Placed(diamond, backCentre, backAngle), kBlue, {}, 0});
 
     const QPointF frontCentre(158, 124);
     const QRectF front(-58, -82, 116, 164);
     s.push_back(
-        {placed(roundedRect(front, 14), frontCentre, frontAngle), Qt::white, kOutline, outline});
+        {Placed(RoundedRect(front, 14), frontCentre, frontAngle), Qt::white, kOutline, outline});
     const double heart = lettered ? 72 : 84;
-    s.push_back({placed(SuitPath(Suit::Hearts, QRectF(-heart / 2, -heart / 2 + 6, heart, heart)),
+    s.push_back({Placed(SuitPath(Suit::Hearts, QRectF(-heart / 2, -heart / 2 + 6, heart, heart)),
                         frontCentre, frontAngle),
                  kHeartRed,
                  {},
@@ -75,16 +75,16 @@ std::vector<Shape> shapes(int size) {
         const double w = size >= 64 ? 8 : 10;
         // The ace's index at the top-left corner and, turned half round, at the bottom-right.
         const QPainterPath index = RankPath(1, QPointF(-48, -74), h, w);
-        s.push_back({placed(index, frontCentre, frontAngle), kHeartRed, {}, 0});
-        s.push_back({placed(index, frontCentre, frontAngle + 180), kHeartRed, {}, 0});
+        s.push_back({Placed(index, frontCentre, frontAngle), kHeartRed, {}, 0});
+        s.push_back({Placed(index, frontCentre, frontAngle + 180), kHeartRed, {}, 0});
     }
     return s;
 }
 
 // The square the design occupies, with a margin, so that it fills the icon.
-QRectF designBounds() {
+QRectF DesignBounds() {
     QRectF bounds;
-    for (const Shape& shape : shapes(256)) {
+    for (const Shape& shape : Shapes(256)) {
         const double grow = shape.stroke.isValid() ? shape.strokeWidth / 2 : 0;
         bounds = bounds.united(shape.path.boundingRect().adjusted(-grow, -grow, grow, grow));
     }
@@ -92,27 +92,27 @@ QRectF designBounds() {
     return QRectF(bounds.center().x() - side / 2, bounds.center().y() - side / 2, side, side);
 }
 
-QString svgNumber(double v) {
+QString SvgNumber(double v) {
     return QString::number(v, 'f', 2);
 }
 
-QString svgPath(const QPainterPath& path) {
+QString SvgPath(const QPainterPath& path) {
     QString d;
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         switch (e.type) {
         case QPainterPath::MoveToElement:
-            d += QStringLiteral("M%1 %2").arg(svgNumber(e.x), svgNumber(e.y));
+            d += QStringLiteral("M%1 %2").arg(SvgNumber(e.x), SvgNumber(e.y));
             break;
         case QPainterPath::LineToElement:
-            d += QStringLiteral("L%1 %2").arg(svgNumber(e.x), svgNumber(e.y));
+            d += QStringLiteral("L%1 %2").arg(SvgNumber(e.x), SvgNumber(e.y));
             break;
         case QPainterPath::CurveToElement: {
             const QPainterPath::Element c2 = path.elementAt(i + 1);
             const QPainterPath::Element end = path.elementAt(i + 2);
             d += QStringLiteral("C%1 %2 %3 %4 %5 %6")
-                     .arg(svgNumber(e.x), svgNumber(e.y), svgNumber(c2.x), svgNumber(c2.y),
-                          svgNumber(end.x), svgNumber(end.y));
+                     .arg(SvgNumber(e.x), SvgNumber(e.y), SvgNumber(c2.x), SvgNumber(c2.y),
+                          SvgNumber(end.x), SvgNumber(end.y));
             i += 2;
             break;
         }
@@ -125,7 +125,7 @@ QString svgPath(const QPainterPath& path) {
 
 // At 16 pixels a drawing cannot place its lines well enough, so that size is set pixel by
 // pixel: the same two cards, the front one upright.
-QImage smallIcon() {
+QImage SmallIcon() {
     static const char* const rows[16] = {
         "                ", //
         "      ########  ", //
@@ -174,15 +174,15 @@ QImage smallIcon() {
 
 QImage IconImage(int size, bool antialiased) {
     if (size == 16)
-        return smallIcon();
+        return SmallIcon();
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, antialiased);
-    const QRectF bounds = designBounds();
+    const QRectF bounds = DesignBounds();
     p.scale(size / bounds.width(), size / bounds.height());
     p.translate(-bounds.topLeft());
-    for (const Shape& shape : shapes(size)) {
+    for (const Shape& shape : Shapes(size)) {
         p.setBrush(shape.fill);
         if (shape.stroke.isValid())
             p.setPen(
@@ -195,21 +195,21 @@ QImage IconImage(int size, bool antialiased) {
 }
 
 QByteArray IconSvg() {
-    const QRectF b = designBounds();
+    const QRectF b = DesignBounds();
     QString svg =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" "
                        "height=\"256\" viewBox=\"%1 %2 %3 %4\">\n")
-            .arg(svgNumber(b.x()), svgNumber(b.y()), svgNumber(b.width()), svgNumber(b.height()));
-    for (const Shape& shape : shapes(256)) {
+            .arg(SvgNumber(b.x()), SvgNumber(b.y()), SvgNumber(b.width()), SvgNumber(b.height()));
+    for (const Shape& shape : Shapes(256)) {
         svg += QStringLiteral("  <path fill=\"%1\" fill-rule=\"%2\"")
                    .arg(shape.fill.name(), shape.path.fillRule() == Qt::WindingFill
                                                ? QStringLiteral("nonzero")
                                                : QStringLiteral("evenodd"));
         if (shape.stroke.isValid())
             svg += QStringLiteral(" stroke=\"%1\" stroke-width=\"%2\" stroke-linejoin=\"round\"")
-                       .arg(shape.stroke.name(), svgNumber(shape.strokeWidth));
-        svg += QStringLiteral(" d=\"%1\"/>\n").arg(svgPath(shape.path));
+                       .arg(shape.stroke.name(), SvgNumber(shape.strokeWidth));
+        svg += QStringLiteral(" d=\"%1\"/>\n").arg(SvgPath(shape.path));
     }
     svg += QStringLiteral("</svg>\n");
     return svg.toUtf8();

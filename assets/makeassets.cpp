@@ -22,13 +22,13 @@ namespace {
 
 // The picture's file name at a scale: "A01.bmp", and "A01@2x.bmp" for its high-density
 // variant, as Qt names them.
-QString pictureName(const QString& base, int scale) {
+QString PictureName(const QString& base, int scale) {
     return scale == 1 ? base + QStringLiteral(".bmp")
                       : QStringLiteral("%1@%2x.bmp").arg(base).arg(scale);
 }
 
-QString cardName(Suit suit, int rank, int scale) {
-    return pictureName(
+QString CardName(Suit suit, int rank, int scale) {
+    return PictureName(
         QStringLiteral("%1%2").arg(QChar(kSuitLetters[int(suit)])).arg(rank, 2, 10, QChar('0')),
         scale);
 }
@@ -38,7 +38,7 @@ constexpr int kPictureScales[] = {1, 2, 3};
 constexpr Suit kSuits[] = {Suit::Spades, Suit::Hearts, Suit::Diamonds, Suit::Clubs};
 constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
-void writeAll(const QString& folder) {
+void WriteAll(const QString& folder) {
     const QDir dir(folder);
     if (!dir.mkpath(QStringLiteral("icons")))
         throw std::runtime_error("cannot create " + folder.toStdString());
@@ -46,11 +46,11 @@ void writeAll(const QString& folder) {
     for (int scale : kPictureScales) {
         for (Suit suit : kSuits)
             for (int rank = 1; rank <= 13; ++rank)
-                WriteFileBytes(dir.filePath(cardName(suit, rank, scale)),
+                WriteFileBytes(dir.filePath(CardName(suit, rank, scale)),
                                EncodeBmp24(CardFace(suit, rank, scale)));
-        WriteFileBytes(dir.filePath(pictureName(QStringLiteral("closed"), scale)),
+        WriteFileBytes(dir.filePath(PictureName(QStringLiteral("closed"), scale)),
                        EncodeBmp24(CardBack(scale)));
-        WriteFileBytes(dir.filePath(pictureName(QStringLiteral("no"), scale)),
+        WriteFileBytes(dir.filePath(PictureName(QStringLiteral("no"), scale)),
                        EncodeBmp24(EmptyPlace(scale)));
     }
 
@@ -74,7 +74,7 @@ void writeAll(const QString& folder) {
     WriteFileBytes(icons.filePath(QStringLiteral("blackjack.svg")), IconSvg());
 }
 
-void writeSheet(const QString& file, int scale) {
+void WriteSheet(const QString& file, int scale) {
     std::vector<QImage> pictures;
     for (Suit suit : kSuits)
         for (int rank = 1; rank <= 13; ++rank)
@@ -106,14 +106,14 @@ void writeSheet(const QString& file, int scale) {
 int main(int argc, char** argv) {
     try {
         if (argc >= 3 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--sheet")) {
-            writeSheet(QString::fromLocal8Bit(argv[2]), argc >= 4 ? std::atoi(argv[3]) : 1);
+            WriteSheet(QString::fromLocal8Bit(argv[2]), argc >= 4 ? std::atoi(argv[3]) : 1);
             return 0;
         }
         if (argc != 2) {
             std::fprintf(stderr, "usage: makeassets <folder> | --sheet <file.png> [scale]\n");
             return 2;
         }
-        writeAll(QString::fromLocal8Bit(argv[1]));
+        WriteAll(QString::fromLocal8Bit(argv[1]));
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "makeassets: %s\n", e.what());

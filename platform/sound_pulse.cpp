@@ -27,9 +27,9 @@ using Clock = std::chrono::steady_clock;
 
 // The output latency asked of the server: low enough that a card follows its sound closely,
 // high enough not to break up on a busy desktop.
-constexpr pa_usec_t TargetLatencyUs = 40'000;
+constexpr pa_usec_t kTargetLatencyUs = 40'000;
 // How much longer than the sound itself a synchronous play waits for a silent server.
-constexpr std::chrono::milliseconds SyncMargin{1000};
+constexpr std::chrono::milliseconds kSyncMargin{1000};
 
 // The client library's functions this player calls, opened on the first play.
 #define BJ_PULSE_FUNCTIONS(X)                                                                      \
@@ -323,7 +323,7 @@ void PulsePlayer::StartStreamLocked(Playback& p) {
 
     pa_buffer_attr attr;
     attr.maxlength = std::uint32_t(-1);
-    attr.tlength = std::uint32_t(pa.usec_to_bytes(TargetLatencyUs, &sampleSpec));
+    attr.tlength = std::uint32_t(pa.usec_to_bytes(kTargetLatencyUs, &sampleSpec));
     attr.prebuf = std::uint32_t(-1);
     attr.minreq = std::uint32_t(-1);
     attr.fragsize = std::uint32_t(-1);
@@ -411,11 +411,11 @@ void PulsePlayer::Play(WaveSound sound, const std::string& name, SoundMode mode)
     if (!StartLoop())
         return;
     const auto now = Clock::now();
-    const auto deadline = now + std::chrono::microseconds(sound.DurationUs()) + SyncMargin;
+    const auto deadline = now + std::chrono::microseconds(sound.DurationUs()) + kSyncMargin;
     auto p = std::make_shared<Playback>();
     p->sound = std::move(sound);
     p->name = name;
-    p->startBy = now + SyncMargin;
+    p->startBy = now + kSyncMargin;
 
     pa.threaded_mainloop_lock(loop_);
     StopLocked();

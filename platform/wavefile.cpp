@@ -20,13 +20,13 @@ bool IsId(const std::uint8_t* p, const char (&id)[5]) {
     return std::memcmp(p, id, 4) == 0;
 }
 
-constexpr std::uint16_t FormatPcm = 1;
-constexpr std::uint16_t FormatFloat = 3;
-constexpr std::uint16_t FormatExtensible = 0xFFFE;
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatFloat = 3;
+constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 // The tail shared by the KSDATAFORMAT_SUBTYPE_PCM and _IEEE_FLOAT GUIDs, after their first
 // four bytes (which hold the plain format tag).
-constexpr std::uint8_t SubtypeTail[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
-                                          0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+constexpr std::uint8_t kSubtypeTail[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
+                                           0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 // The "fmt " chunk body, size bytes at p.
 std::optional<WaveFormat> ParseFormat(const std::uint8_t* p, std::uint32_t size) {
@@ -37,25 +37,25 @@ std::optional<WaveFormat> ParseFormat(const std::uint8_t* p, std::uint32_t size)
     const std::uint32_t rate = Le32(p + 4);
     const int blockAlign = Le16(p + 12);
     const int bits = Le16(p + 14);
-    if (tag == FormatExtensible) {
+    if (tag == kFormatExtensible) {
         if (size < 40 || Le16(p + 16) < 22)
             return std::nullopt;
         const int validBits = Le16(p + 18);
-        if (validBits > bits || std::memcmp(p + 28, SubtypeTail, sizeof SubtypeTail) != 0)
+        if (validBits > bits || std::memcmp(p + 28, kSubtypeTail, sizeof kSubtypeTail) != 0)
             return std::nullopt;
         tag = Le32(p + 24);
     }
 
     WaveFormat f;
-    if (tag == FormatPcm && bits == 8)
+    if (tag == kFormatPcm && bits == 8)
         f.sampleFormat = WaveSampleFormat::U8;
-    else if (tag == FormatPcm && bits == 16)
+    else if (tag == kFormatPcm && bits == 16)
         f.sampleFormat = WaveSampleFormat::S16LE;
-    else if (tag == FormatPcm && bits == 24)
+    else if (tag == kFormatPcm && bits == 24)
         f.sampleFormat = WaveSampleFormat::S24LE;
-    else if (tag == FormatPcm && bits == 32)
+    else if (tag == kFormatPcm && bits == 32)
         f.sampleFormat = WaveSampleFormat::S32LE;
-    else if (tag == FormatFloat && bits == 32)
+    else if (tag == kFormatFloat && bits == 32)
         f.sampleFormat = WaveSampleFormat::Float32LE;
     else
         return std::nullopt;
@@ -72,7 +72,7 @@ std::optional<WaveFormat> ParseFormat(const std::uint8_t* p, std::uint32_t size)
 } // namespace
 
 std::optional<WaveLayout> ParseWave(const std::uint8_t* bytes, std::size_t size) {
-    if (bytes == nullptr || size < 12 || size > MaxWaveFileBytes)
+    if (bytes == nullptr || size < 12 || size > kMaxWaveFileBytes)
         return std::nullopt;
     if (!IsId(bytes, "RIFF") || !IsId(bytes + 8, "WAVE"))
         return std::nullopt;
@@ -125,7 +125,7 @@ std::optional<WaveSound> LoadWave(const std::string& fileName) {
     if (fileName.empty() || !std::filesystem::is_regular_file(path, ec))
         return std::nullopt;
     const auto fileSize = std::filesystem::file_size(path, ec);
-    if (ec || fileSize > MaxWaveFileBytes)
+    if (ec || fileSize > kMaxWaveFileBytes)
         return std::nullopt;
 
     std::FILE* file = std::fopen(fileName.c_str(), "rb");

@@ -5,7 +5,7 @@
 // Accepted: uncompressed PCM of 8 (unsigned), 16, 24 or 32 bits (signed, little-endian) and
 // 32-bit IEEE float, also when the format chunk is WAVE_FORMAT_EXTENSIBLE; 1 or 2 channels;
 // 1,000 to 384,000 frames a second. Anything else, anything malformed or truncated, and
-// any file over MaxWaveFileBytes is refused.
+// any file over kMaxWaveFileBytes is refused.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +30,7 @@ struct WaveLayout {
 };
 
 // The largest file the player reads (a few minutes of CD-quality sound).
-inline constexpr std::size_t MaxWaveFileBytes = std::size_t{32} * 1024 * 1024;
+inline constexpr std::size_t kMaxWaveFileBytes = std::size_t{32} * 1024 * 1024;
 
 // Parses a whole file held in memory. nullopt when it is not a playable wave; a wave with no
 // sample data at all counts as not playable.

@@ -21,7 +21,7 @@ TGameState GameState;
 
 namespace {
 
-QString Text(const std::string& text) {
+QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
 
@@ -155,7 +155,7 @@ void TForm1::Timer4Timer() {
     Button3->show();
     if (GameState.PlayerTotal == 21) {
         HideControl(Button2);
-        WidenButton3();
+        WidenStandButton();
     }
     Timer4->SetEnabled(false);
 }
@@ -173,12 +173,12 @@ void TForm1::Button2Click() {
     SoftenAces(GameState, GameState.PlayerTotal, kFirstPlayerSlot, n);
     if (n == kLastPlayerSlot) {
         HideControl(Button2);
-        WidenButton3();
+        WidenStandButton();
     }
     if (GameState.PlayerTotal > 21) {
         HideControl(Button2);
         Button3->SetCaption("BURST(&S)");
-        WidenButton3();
+        WidenStandButton();
     }
     SetLabel(Label4, IntToStr(GameState.PlayerTotal));
 }
@@ -308,7 +308,7 @@ void TForm1::FormClose() {
 // What the handlers do to the controls
 
 void TForm1::SetLabel(QLabel* label, const std::string& text) {
-    label->setText(Text(text));
+    label->setText(FromStd(text));
     if (label != Label13)
         label->adjustSize();
     UpdateValueName(label);
@@ -316,7 +316,7 @@ void TForm1::SetLabel(QLabel* label, const std::string& text) {
 
 void TForm1::HideControl(QWidget* control) {
     if (control->hasFocus() || (focusWidget() == control && !isActiveWindow()))
-        Client->setFocus(Qt::OtherFocusReason);
+        TableArea->setFocus(Qt::OtherFocusReason);
     control->hide();
     QueueSpeech(); // the stage may have changed with it
 }
@@ -349,7 +349,7 @@ void TForm1::AppendDigit(char digit) {
     Edit1->setText(Edit1->text() + QChar::fromLatin1(digit));
 }
 
-void TForm1::WidenButton3() {
+void TForm1::WidenStandButton() {
     Button3->setGeometry(360, Button3->y(), 113, Button3->height());
 }
 

@@ -46,50 +46,50 @@ public:
     QAction* KH2 = nullptr;    // "ヘルプ(&P)", F1: shows the help dialog
 
     // The table area (client area) and its controls.
-    TTableArea* Client = nullptr; // the green table below the menu bar
-    TImage* Image1 = nullptr;     // the dealer's first card, dealt face up
-    TImage* Image2 = nullptr;     // the dealer's second card, dealt face down, turned at STAND
-    TImage* Image3 = nullptr;     // the dealer's third card, drawn after STAND
-    TImage* Image4 = nullptr;     // the dealer's fourth card
-    TImage* Image5 = nullptr;     // the dealer's fifth card
-    TImage* Image6 = nullptr;     // the dealer's sixth card
-    TImage* Image7 = nullptr;     // the dealer's seventh card
-    TImage* Image8 = nullptr;     // the player's first card
-    TImage* Image9 = nullptr;     // the player's second card
-    TImage* Image10 = nullptr;    // the player's third card, drawn by HIT
-    TImage* Image11 = nullptr;    // the player's fourth card
-    TImage* Image12 = nullptr;    // the player's fifth card
-    TImage* Image13 = nullptr;    // the player's sixth card
-    TImage* Image14 = nullptr;    // the player's seventh card
-    QLabel* Label1 = nullptr;     // "DEALER"
-    QLabel* Label2 = nullptr;     // the dealer's total; "?" while a card is face down
-    QLabel* Label3 = nullptr;     // "PLAYER"
-    QLabel* Label4 = nullptr;     // the player's total
-    QLabel* Label5 = nullptr;     // "YEN"
-    QLabel* Label6 = nullptr;     // "BET"
-    QLabel* Label7 = nullptr;     // the bankroll
-    QLabel* Label8 = nullptr;     // the stake of the hand in play, in the stake field's place
-    QLabel* Label9 = nullptr;     // "WIN"
-    QLabel* Label10 = nullptr;    // "LOSE"
-    QLabel* Label11 = nullptr;    // hands won
-    QLabel* Label12 = nullptr;    // hands lost
-    QLabel* Label13 = nullptr;    // the message line: "Good Luck!", the result, "GAME OVER!"
-    TStakeEdit* Edit1 = nullptr;  // the stake field, shown while no hand is in play
-    TButton* Button1 = nullptr;   // "BET(&B)": places the stake and deals
-    TButton* Button2 = nullptr;   // "HIT(&H)": draws a card
-    TButton* Button3 = nullptr;   // "STAND(&S)", "BURST(&S)" over 21: the dealer's turn
-    TButton* Button4 = nullptr;   // "NEXT(&N)": back to the stake for the next hand
-    TButton* Button5 = nullptr;   // keypad "0"
-    TButton* Button6 = nullptr;   // keypad "1"
-    TButton* Button7 = nullptr;   // keypad "2"
-    TButton* Button8 = nullptr;   // keypad "3"
-    TButton* Button9 = nullptr;   // keypad "4"
-    TButton* Button10 = nullptr;  // keypad "5"
-    TButton* Button11 = nullptr;  // keypad "6"
-    TButton* Button12 = nullptr;  // keypad "7"
-    TButton* Button13 = nullptr;  // keypad "8"
-    TButton* Button14 = nullptr;  // keypad "9"
-    TButton* Button15 = nullptr;  // "CLEAR(&C)": empties the stake field
+    TTableArea* TableArea = nullptr; // the green table below the menu bar
+    TImage* Image1 = nullptr;        // the dealer's first card, dealt face up
+    TImage* Image2 = nullptr;        // the dealer's second card, dealt face down, turned at STAND
+    TImage* Image3 = nullptr;        // the dealer's third card, drawn after STAND
+    TImage* Image4 = nullptr;        // the dealer's fourth card
+    TImage* Image5 = nullptr;        // the dealer's fifth card
+    TImage* Image6 = nullptr;        // the dealer's sixth card
+    TImage* Image7 = nullptr;        // the dealer's seventh card
+    TImage* Image8 = nullptr;        // the player's first card
+    TImage* Image9 = nullptr;        // the player's second card
+    TImage* Image10 = nullptr;       // the player's third card, drawn by HIT
+    TImage* Image11 = nullptr;       // the player's fourth card
+    TImage* Image12 = nullptr;       // the player's fifth card
+    TImage* Image13 = nullptr;       // the player's sixth card
+    TImage* Image14 = nullptr;       // the player's seventh card
+    QLabel* Label1 = nullptr;        // "DEALER"
+    QLabel* Label2 = nullptr;        // the dealer's total; "?" while a card is face down
+    QLabel* Label3 = nullptr;        // "PLAYER"
+    QLabel* Label4 = nullptr;        // the player's total
+    QLabel* Label5 = nullptr;        // "YEN"
+    QLabel* Label6 = nullptr;        // "BET"
+    QLabel* Label7 = nullptr;        // the bankroll
+    QLabel* Label8 = nullptr;        // the stake of the hand in play, in the stake field's place
+    QLabel* Label9 = nullptr;        // "WIN"
+    QLabel* Label10 = nullptr;       // "LOSE"
+    QLabel* Label11 = nullptr;       // hands won
+    QLabel* Label12 = nullptr;       // hands lost
+    QLabel* Label13 = nullptr;       // the message line: "Good Luck!", the result, "GAME OVER!"
+    TStakeEdit* Edit1 = nullptr;     // the stake field, shown while no hand is in play
+    TButton* Button1 = nullptr;      // "BET(&B)": places the stake and deals
+    TButton* Button2 = nullptr;      // "HIT(&H)": draws a card
+    TButton* Button3 = nullptr;      // "STAND(&S)", "BURST(&S)" over 21: the dealer's turn
+    TButton* Button4 = nullptr;      // "NEXT(&N)": back to the stake for the next hand
+    TButton* Button5 = nullptr;      // keypad "0"
+    TButton* Button6 = nullptr;      // keypad "1"
+    TButton* Button7 = nullptr;      // keypad "2"
+    TButton* Button8 = nullptr;      // keypad "3"
+    TButton* Button9 = nullptr;      // keypad "4"
+    TButton* Button10 = nullptr;     // keypad "5"
+    TButton* Button11 = nullptr;     // keypad "6"
+    TButton* Button12 = nullptr;     // keypad "7"
+    TButton* Button13 = nullptr;     // keypad "8"
+    TButton* Button14 = nullptr;     // keypad "9"
+    TButton* Button15 = nullptr;     // "CLEAR(&C)": empties the stake field
     // The news line for screen readers: unseen, named with what the last step changed.
     TNewsLine* News1 = nullptr;
 
@@ -200,7 +200,7 @@ private:
     void SetKeypadVisible(bool visible);
     void ShowNoCards();
     void AppendDigit(char digit);
-    void WidenButton3();
+    void WidenStandButton();
     void RevealDealerCard(int slot, TTimer& timer);
 
     std::array<TImage*, 14> images_{};

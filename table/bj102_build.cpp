@@ -113,7 +113,7 @@ TForm1::TForm1(Scheduler& scheduler, QWidget* parent) : QMainWindow(parent) {
     ConnectHandlers();
 
     // Exactly the client area under the menu bar, and no resizing.
-    Client->setFixedSize(kClientWidth, kClientHeight);
+    TableArea->setFixedSize(kClientWidth, kClientHeight);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // The size settles now, before the window exists: a resize after it has been created
     // would hand the window system a client position, and the window manager would put
@@ -187,7 +187,7 @@ void TForm1::CreateMenu() {
 }
 
 QLabel* TForm1::CreateLabel(const char* name, int left, int top, const char* text) {
-    auto* label = new QLabel(Client);
+    auto* label = new QLabel(TableArea);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setFont(TableFont(13, true));
@@ -199,7 +199,7 @@ QLabel* TForm1::CreateLabel(const char* name, int left, int top, const char* tex
 
 TButton* TForm1::CreateButton(const char* name, int left, int top, int width, int height,
                               const char* caption, bool whiteText, int pixelHeight) {
-    auto* button = new TButton(Client);
+    auto* button = new TButton(TableArea);
     button->setObjectName(name);
     button->setFont(TableFont(pixelHeight, true));
     UseDesignColours(button, whiteText ? Qt::white : Qt::black,
@@ -211,13 +211,13 @@ TButton* TForm1::CreateButton(const char* name, int left, int top, int width, in
 }
 
 void TForm1::CreateControls() {
-    Client = new TTableArea(this);
-    Client->setObjectName("Client");
-    setCentralWidget(Client);
-    Client->installEventFilter(this);
+    TableArea = new TTableArea(this);
+    TableArea->setObjectName("TableArea");
+    setCentralWidget(TableArea);
+    TableArea->installEventFilter(this);
 
     for (int slot = 1; slot <= 14; ++slot) {
-        auto* image = new TImage(Client);
+        auto* image = new TImage(TableArea);
         image->setObjectName(QString("Image%1").arg(slot));
         const int column = slot <= 7 ? slot - 1 : slot - 8;
         image->setGeometry(80 + 64 * column, slot <= 7 ? 16 : 112, 55, 79);
@@ -252,7 +252,7 @@ void TForm1::CreateControls() {
     Label12 = CreateLabel("Label12", 48, 192, "0");
 
     // The message line: fixed size, yellow, large, centred.
-    Label13 = new QLabel(Client);
+    Label13 = new QLabel(TableArea);
     Label13->setObjectName("Label13");
     Label13->setTextFormat(Qt::PlainText);
     Label13->setFont(TableFont(21, true));
@@ -260,7 +260,7 @@ void TForm1::CreateControls() {
     Label13->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label13->setGeometry(24, 216, 161, 25);
 
-    Edit1 = new TStakeEdit(Client);
+    Edit1 = new TStakeEdit(TableArea);
     Edit1->setObjectName("Edit1");
     Edit1->setGeometry(240, 224, 57, 21);
     Edit1->setMaxLength(std::numeric_limits<int>::max());
@@ -416,7 +416,7 @@ bool TForm1::HandleTableKey(QKeyEvent* event) {
     const bool plain = modifiers == Qt::NoModifier;
     // The plain letter counts while the focus is on a button or on the bare window.
     const bool plainCounts =
-        !focus || focus == Client || focus == this || qobject_cast<TButton*>(focus) != nullptr;
+        !focus || focus == TableArea || focus == this || qobject_cast<TButton*>(focus) != nullptr;
     if (!withAlt && !(plain && plainCounts))
         return false;
 

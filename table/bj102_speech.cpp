@@ -15,13 +15,13 @@
 #include <QMetaObject>
 
 void TForm1::StartSpeech() {
-    News1 = new TNewsLine(Client);
+    News1 = new TNewsLine(TableArea);
     News1->setObjectName("News1");
     News1->setGeometry(0, 0, 1, 1);
     // What the table shows at the start is read by moving over it, not told as news.
     (void)News(false);
     toldStage_ = Stage();
-    Client->setAccessibleName(SpokenTableName(toldStage_));
+    TableArea->setAccessibleName(SpokenTableName(toldStage_));
     connect(qApp, &QApplication::focusChanged, this, &TForm1::FocusChanged);
     menuBar()->installEventFilter(this);
     for (QMenu* menu : {KG1, KR1, KH1})
@@ -101,13 +101,13 @@ void TForm1::SpeakNews() {
     if (stage != toldStage_)
         parts << SpokenStage(stage);
     toldStage_ = stage;
-    Client->setAccessibleName(SpokenTableName(stage));
+    TableArea->setAccessibleName(SpokenTableName(stage));
     const QString news = SpokenNews(parts);
 
     QWidget* focus = QApplication::focusWidget();
     // Only the table's own controls: the player may be in a dialog, another program or the
     // menu (which Qt reports itself).
-    if (!focus || !(focus == Client || Client->isAncestorOf(focus)) || !isActiveWindow())
+    if (!focus || !(focus == TableArea || TableArea->isAncestorOf(focus)) || !isActiveWindow())
         return;
     if (focusMoved_) {
         focusMoved_ = false;
@@ -142,5 +142,5 @@ void TForm1::MenuBarReleased() {
     // where the plain letters do nothing.
     if (menuOpenedFrom_ && !menuOpenedFrom_->isHidden() && menuOpenedFrom_->window() == this)
         return;
-    Client->setFocus(Qt::MenuBarFocusReason);
+    TableArea->setFocus(Qt::MenuBarFocusReason);
 }

@@ -143,8 +143,8 @@ protected:
     // background.
     std::vector<std::pair<Text, QImage>> TableTexts() {
         std::vector<std::pair<Text, QImage>> texts;
-        const QImage table = Form1->Client->grab().toImage();
-        for (QWidget* child : Form1->Client->findChildren<QWidget*>()) {
+        const QImage table = Form1->TableArea->grab().toImage();
+        for (QWidget* child : Form1->TableArea->findChildren<QWidget*>()) {
             if (!child->isVisible())
                 continue;
             const QRect area = child->geometry();
@@ -158,7 +158,7 @@ protected:
         Form1->Edit1->setText("88888888888888");
         Form1->Edit1->selectAll();
         texts.push_back({{"Edit1 selected", Form1->Edit1->geometry().adjusted(4, 4, -4, -4)},
-                         Form1->Client->grab().toImage()});
+                         Form1->TableArea->grab().toImage()});
         return texts;
     }
 
@@ -220,7 +220,7 @@ TEST_P(Colours, TheWindowsLookAsTheDesignHasThemWhateverTheTheme) {
     const auto render = [] {
         Form2->show();
         Form3->show();
-        return std::vector<QImage>{Form1->Client->grab().toImage(), Form2->grab().toImage(),
+        return std::vector<QImage>{Form1->TableArea->grab().toImage(), Form2->grab().toImage(),
                                    Form3->Memo1->viewport()->grab().toImage()};
     };
     const std::vector<QImage> themed = render();

@@ -12,8 +12,8 @@ namespace {
 using namespace std::string_literals;
 
 // The marks, spelled out so that each expected text reads as what it holds.
-const std::string LRI = "\u2066", RLI = "\u2067", FSI = "\u2068", PDI = "\u2069";
-const std::string RLE = "\u202B", PDF = "\u202C", RLO = "\u202E";
+const std::string kLri = "\u2066", kRli = "\u2067", kFsi = "\u2068", kPdi = "\u2069";
+const std::string kRle = "\u202B", kPdf = "\u202C", kRlo = "\u202E";
 
 struct Case {
     const char* name;
@@ -34,56 +34,56 @@ TEST_P(IsolatedTextCases, EnclosesEachParagraphAndKeepsItsIsolatesInside) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, IsolatedTextCases,
     ::testing::Values(
-        Case{"Plain", "x21", FSI + "x21" + PDI}, Case{"Empty", "", FSI + PDI},
-        Case{"RightToLeftLetters", "אב12", FSI + "אב12" + PDI},
+        Case{"Plain", "x21", kFsi + "x21" + kPdi}, Case{"Empty", "", kFsi + kPdi},
+        Case{"RightToLeftLetters", "אב12", kFsi + "אב12" + kPdi},
         // Our PDI ends every embedding and override begun inside the isolate.
-        Case{"Override", RLO + "x21", FSI + RLO + "x21" + PDI},
-        Case{"UnclosedEmbedding", RLE + "a", FSI + RLE + "a" + PDI},
-        Case{"StrayPopOfEmbedding", PDF + "a", FSI + PDF + "a" + PDI},
+        Case{"Override", kRlo + "x21", kFsi + kRlo + "x21" + kPdi},
+        Case{"UnclosedEmbedding", kRle + "a", kFsi + kRle + "a" + kPdi},
+        Case{"StrayPopOfEmbedding", kPdf + "a", kFsi + kPdf + "a" + kPdi},
         // An isolate the text begins and ends is its own business.
-        Case{"ClosedIsolate", RLI + "a" + PDI, FSI + RLI + "a" + PDI + PDI},
+        Case{"ClosedIsolate", kRli + "a" + kPdi, kFsi + kRli + "a" + kPdi + kPdi},
         // One left open would take our PDI for its own, and our isolate would run on.
-        Case{"OpenIsolate", RLI + "ab", FSI + RLI + "ab" + PDI + PDI},
-        Case{"OpenIsolates", LRI + RLI + FSI + "a",
-             FSI + LRI + RLI + FSI + "a" + PDI + PDI + PDI + PDI},
+        Case{"OpenIsolate", kRli + "ab", kFsi + kRli + "ab" + kPdi + kPdi},
+        Case{"OpenIsolates", kLri + kRli + kFsi + "a",
+             kFsi + kLri + kRli + kFsi + "a" + kPdi + kPdi + kPdi + kPdi},
         // A PDI of the text's own with no isolate before it would end ours there, and the
         // override after it would turn our words around.
-        Case{"StrayPop", "a" + PDI + RLO + "b", FSI + FSI + "a" + PDI + RLO + "b" + PDI},
-        Case{"StrayPops", PDI + PDI + "a", FSI + FSI + FSI + PDI + PDI + "a" + PDI},
-        Case{"StrayPopThenOpenIsolate", PDI + RLI, FSI + FSI + PDI + RLI + PDI + PDI},
-        Case{"PopAfterClosedIsolate", RLI + PDI + PDI, FSI + FSI + RLI + PDI + PDI + PDI},
+        Case{"StrayPop", "a" + kPdi + kRlo + "b", kFsi + kFsi + "a" + kPdi + kRlo + "b" + kPdi},
+        Case{"StrayPops", kPdi + kPdi + "a", kFsi + kFsi + kFsi + kPdi + kPdi + "a" + kPdi},
+        Case{"StrayPopThenOpenIsolate", kPdi + kRli, kFsi + kFsi + kPdi + kRli + kPdi + kPdi},
+        Case{"PopAfterClosedIsolate", kRli + kPdi + kPdi, kFsi + kFsi + kRli + kPdi + kPdi + kPdi},
         // Paragraph breaks end every isolate: each paragraph gets its own.
-        Case{"LineFeed", "a\n" + RLO + "b", FSI + "a" + PDI + "\n" + FSI + RLO + "b" + PDI},
-        Case{"TrailingLineFeed", "50\n", FSI + "50" + PDI + "\n" + FSI + PDI},
-        Case{"LeadingCarriageReturn", "\r50", FSI + PDI + "\r" + FSI + "50" + PDI},
-        Case{"BreaksTogether", "a\r\n\nb", FSI + "a" + PDI + "\r\n\n" + FSI + "b" + PDI},
+        Case{"LineFeed", "a\n" + kRlo + "b", kFsi + "a" + kPdi + "\n" + kFsi + kRlo + "b" + kPdi},
+        Case{"TrailingLineFeed", "50\n", kFsi + "50" + kPdi + "\n" + kFsi + kPdi},
+        Case{"LeadingCarriageReturn", "\r50", kFsi + kPdi + "\r" + kFsi + "50" + kPdi},
+        Case{"BreaksTogether", "a\r\n\nb", kFsi + "a" + kPdi + "\r\n\n" + kFsi + "b" + kPdi},
         Case{"InformationSeparators",
              "a\x1c"
              "b\x1d"
              "c\x1e"
              "d",
-             FSI + "a" + PDI + "\x1c" + FSI + "b" + PDI + "\x1d" + FSI + "c" + PDI + "\x1e" + FSI +
-                 "d" + PDI},
-        Case{"NextLine", "a\u0085b", FSI + "a" + PDI + "\u0085" + FSI + "b" + PDI},
-        Case{"ParagraphSeparator", "a\u2029b", FSI + "a" + PDI + "\u2029" + FSI + "b" + PDI},
-        Case{"OpenIsolateBeforeABreak", RLI + "a\nb" + PDI,
-             FSI + RLI + "a" + PDI + PDI + "\n" + FSI + FSI + "b" + PDI + PDI},
+             kFsi + "a" + kPdi + "\x1c" + kFsi + "b" + kPdi + "\x1d" + kFsi + "c" + kPdi + "\x1e" +
+                 kFsi + "d" + kPdi},
+        Case{"NextLine", "a\u0085b", kFsi + "a" + kPdi + "\u0085" + kFsi + "b" + kPdi},
+        Case{"ParagraphSeparator", "a\u2029b", kFsi + "a" + kPdi + "\u2029" + kFsi + "b" + kPdi},
+        Case{"OpenIsolateBeforeABreak", kRli + "a\nb" + kPdi,
+             kFsi + kRli + "a" + kPdi + kPdi + "\n" + kFsi + kFsi + "b" + kPdi + kPdi},
         // The line separator and a tab break no paragraph.
-        Case{"LineSeparator", "a\u2028b", FSI + "a\u2028b" + PDI},
-        Case{"Tab", "5\t0", FSI + "5\t0" + PDI},
+        Case{"LineSeparator", "a\u2028b", kFsi + "a\u2028b" + kPdi},
+        Case{"Tab", "5\t0", kFsi + "5\t0" + kPdi},
         Case{"ZeroCharacter",
              "5\0"
              "0"s,
-             FSI +
+             kFsi +
                  "5\0"
                  "0"s +
-                 PDI},
+                 kPdi},
         // Bytes that are no UTF-8 stay as they are, and a mark cut short is no mark: the
         // decoder of the box ends a broken sequence where our mark begins.
-        Case{"CutShortPop", "\xE2\x81", FSI + "\xE2\x81" + PDI},
-        Case{"CutShortIsolate", "a\xE2\x81", FSI + "a\xE2\x81" + PDI},
-        Case{"LoneContinuationBytes", "\x81\xA9", FSI + "\x81\xA9" + PDI},
-        Case{"InvalidBytes", "\xff\xfe", FSI + "\xff\xfe" + PDI}),
+        Case{"CutShortPop", "\xE2\x81", kFsi + "\xE2\x81" + kPdi},
+        Case{"CutShortIsolate", "a\xE2\x81", kFsi + "a\xE2\x81" + kPdi},
+        Case{"LoneContinuationBytes", "\x81\xA9", kFsi + "\x81\xA9" + kPdi},
+        Case{"InvalidBytes", "\xff\xfe", kFsi + "\xff\xfe" + kPdi}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::string Repeated(const std::string& mark, int times) {
@@ -96,10 +96,10 @@ std::string Repeated(const std::string& mark, int times) {
 TEST(IsolatedText, DeepNestingIsClosedInFull) {
     // Far past the 125 levels the bidirectional algorithm keeps: the marks still pair up
     // by count, so every isolate the text leaves open is closed and every stray PDI paired.
-    EXPECT_EQ(IsolatedText(Repeated(RLI, 1000) + "x"),
-              FSI + Repeated(RLI, 1000) + "x" + Repeated(PDI, 1000) + PDI);
-    EXPECT_EQ(IsolatedText(Repeated(PDI, 1000) + "x"),
-              FSI + Repeated(FSI, 1000) + Repeated(PDI, 1000) + "x" + PDI);
+    EXPECT_EQ(IsolatedText(Repeated(kRli, 1000) + "x"),
+              kFsi + Repeated(kRli, 1000) + "x" + Repeated(kPdi, 1000) + kPdi);
+    EXPECT_EQ(IsolatedText(Repeated(kPdi, 1000) + "x"),
+              kFsi + Repeated(kFsi, 1000) + Repeated(kPdi, 1000) + "x" + kPdi);
 }
 
 class BalancedIsolatesCases : public ::testing::TestWithParam<Case> {};
@@ -110,23 +110,23 @@ TEST_P(BalancedIsolatesCases, ClosesWhatTheCutLeftOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pieces, BalancedIsolatesCases,
-    ::testing::Values(Case{"Whole", "'" + FSI + "a" + PDI + "' は", "'" + FSI + "a" + PDI + "' は"},
-                      Case{"NoMarks", "abc", "abc"}, Case{"Empty", "", ""},
-                      // The start of a message cut in the middle of its outside text.
-                      Case{"Start", "'" + FSI + RLO + "12", "'" + FSI + RLO + "12" + PDI},
-                      Case{"StartInsideAnIsolateOfTheText", "'" + FSI + RLI + "12",
-                           "'" + FSI + RLI + "12" + PDI + PDI},
-                      // Its end: the text's end, our PDI and the program's words after it.
-                      Case{"End", "34" + PDI + "' は", FSI + "34" + PDI + "' は"},
-                      Case{"EndWithAnOverride", RLO + "34" + PDI + "' は",
-                           FSI + RLO + "34" + PDI + "' は"},
-                      Case{"EndInsideAnIsolateOfTheText", "34" + PDI + PDI + "' は",
-                           FSI + FSI + "34" + PDI + PDI + "' は"},
-                      // Each paragraph is made whole by itself.
-                      Case{"Paragraphs", "'" + FSI + "a" + PDI + "\n" + FSI + "b",
-                           "'" + FSI + "a" + PDI + "\n" + FSI + "b" + PDI},
-                      Case{"EndAcrossABreak", "a" + PDI + "\n" + FSI + "b" + PDI + "'",
-                           FSI + "a" + PDI + "\n" + FSI + "b" + PDI + "'"}),
+    ::testing::Values(
+        Case{"Whole", "'" + kFsi + "a" + kPdi + "' は", "'" + kFsi + "a" + kPdi + "' は"},
+        Case{"NoMarks", "abc", "abc"}, Case{"Empty", "", ""},
+        // The start of a message cut in the middle of its outside text.
+        Case{"Start", "'" + kFsi + kRlo + "12", "'" + kFsi + kRlo + "12" + kPdi},
+        Case{"StartInsideAnIsolateOfTheText", "'" + kFsi + kRli + "12",
+             "'" + kFsi + kRli + "12" + kPdi + kPdi},
+        // Its end: the text's end, our PDI and the program's words after it.
+        Case{"End", "34" + kPdi + "' は", kFsi + "34" + kPdi + "' は"},
+        Case{"EndWithAnOverride", kRlo + "34" + kPdi + "' は", kFsi + kRlo + "34" + kPdi + "' は"},
+        Case{"EndInsideAnIsolateOfTheText", "34" + kPdi + kPdi + "' は",
+             kFsi + kFsi + "34" + kPdi + kPdi + "' は"},
+        // Each paragraph is made whole by itself.
+        Case{"Paragraphs", "'" + kFsi + "a" + kPdi + "\n" + kFsi + "b",
+             "'" + kFsi + "a" + kPdi + "\n" + kFsi + "b" + kPdi},
+        Case{"EndAcrossABreak", "a" + kPdi + "\n" + kFsi + "b" + kPdi + "'",
+             kFsi + "a" + kPdi + "\n" + kFsi + "b" + kPdi + "'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

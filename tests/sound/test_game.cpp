@@ -14,8 +14,8 @@ using namespace wavebuilder;
 
 namespace {
 
-constexpr int Rate = 44100;
-constexpr double HitToneMs = 100, HitSilenceMs = 60, WinMs = 400;
+constexpr int kRate = 44100;
+constexpr double kHitToneMs = 100, kHitSilenceMs = 60, kWinMs = 400;
 
 // Stretches of sound in a recording, in milliseconds: runs of samples above threshold with
 // gaps shorter than 5 ms bridged.
@@ -25,12 +25,12 @@ struct Burst {
 
 // A count of samples in milliseconds.
 double Ms(std::size_t samples) {
-    return double(samples) * 1000 / Rate;
+    return double(samples) * 1000 / kRate;
 }
 
 std::vector<Burst> Bursts(const std::vector<std::int16_t>& s, double threshold = 0.1) {
     std::vector<Burst> bursts;
-    const std::size_t bridge = Rate * 5 / 1000;
+    const std::size_t bridge = kRate * 5 / 1000;
     std::size_t start = 0, last = 0;
     bool in = false;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -69,13 +69,13 @@ protected:
     void SetUp() override {
         TableTest::SetUp();
         // Sounds of our own that are easy to tell apart: a short hit with silence after it.
-        Bytes hit = ToneSamples(int(HitToneMs), 1000);
-        const Bytes silence = Bytes(std::size_t(Rate * HitSilenceMs / 1000) * 2, 0);
+        Bytes hit = ToneSamples(int(kHitToneMs), 1000);
+        const Bytes silence = Bytes(std::size_t(kRate * kHitSilenceMs / 1000) * 2, 0);
         hit.insert(hit.end(), silence.begin(), silence.end());
         Format f;
         WriteBytes(assets.File("hit.wav"), Riff({Chunk("fmt ", FmtBody(f)), Chunk("data", hit)}));
-        WriteBytes(assets.File("win.wav"), ToneWave(int(WinMs), 660));
-        WriteBytes(assets.File("lose.wav"), ToneWave(int(WinMs), 330));
+        WriteBytes(assets.File("win.wav"), ToneWave(int(kWinMs), 660));
+        WriteBytes(assets.File("lose.wav"), ToneWave(int(kWinMs), 330));
         OpenTable();
     }
 
@@ -92,13 +92,13 @@ TEST_F(TableSounds, EachOpeningCardWaitsForTheWholeSoundOfTheCardBefore) {
     const auto bursts = Bursts(rec);
     Print("the deal", bursts);
     const double latency = server_->SinkLatencyMs().value_or(0);
-    const double perCard = HitToneMs + HitSilenceMs;
+    const double perCard = kHitToneMs + kHitSilenceMs;
     std::cout << "the deal took " << took << " ms, " << perCard << " ms of sound per card\n";
     ASSERT_EQ(bursts.size(), 4u) << "one hit sound per opening card";
     for (std::size_t i = 0; i < bursts.size(); ++i) {
         // A card that does not wait for the sound before it cuts that sound's 100 ms tone;
         // 10 ms is the recording's rounding at both ends.
-        EXPECT_NEAR(bursts[i].lengthMs, HitToneMs, 10) << "card " << i + 1 << " cut short";
+        EXPECT_NEAR(bursts[i].lengthMs, kHitToneMs, 10) << "card " << i + 1 << " cut short";
         if (i > 0) {
             // A card that did not wait comes 160 ms early; 40 ms leave room for the server.
             EXPECT_NEAR(bursts[i].startMs - bursts[i - 1].startMs, perCard, 40)
@@ -120,16 +120,16 @@ TEST_F(TableSounds, TheResultSoundPlaysInTheBackgroundAfterTheReveal) {
                 clock.RunUntilIdle();
             });
         },
-        int(WinMs) + 200);
+        int(kWinMs) + 200);
     const auto bursts = Bursts(rec);
     Print("stand and result", bursts);
     std::cout << "stand to result took " << took << " ms\n";
     ASSERT_EQ(bursts.size(), 2u) << "the hidden card's hit, then the result";
-    EXPECT_NEAR(bursts[0].lengthMs, HitToneMs, 10);
-    EXPECT_NEAR(bursts[1].lengthMs, WinMs, 15) << "win.wav not heard whole";
+    EXPECT_NEAR(bursts[0].lengthMs, kHitToneMs, 10);
+    EXPECT_NEAR(bursts[1].lengthMs, kWinMs, 15) << "win.wav not heard whole";
     // Only the reveal's sound held the table; the result's went on in the background. Had it
     // held the table too, that would be 400 ms more: 100 ms leave room for the machine.
-    EXPECT_LT(took, HitToneMs + HitSilenceMs + 100);
+    EXPECT_LT(took, kHitToneMs + kHitSilenceMs + 100);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ TEST(SoundLibrary, IsOpenedByTheFirstPlayableSoundOnly) {
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     qputenv("PULSE_SERVER", "unix:/nonexistent/pulse/native");
     AssetFolder folder(AssetFolder::Contents::Empty);
-    WriteBytes("tone.wav", ToneWave(int(ShortestToneMs)));
+    WriteBytes("tone.wav", ToneWave(int(kShortestToneMs)));
     WriteBytes("garbage.wav", Bytes(300, 0x33));
 
     PlayWave("missing.wav", SoundMode::Sync);
@@ -38,7 +38,7 @@ TEST(SoundLibrary, IsOpenedByTheFirstPlayableSoundOnly) {
 
     const double took = ElapsedMs([] { PlayWave("tone.wav", SoundMode::Sync); });
     EXPECT_TRUE(PulseLoaded());
-    EXPECT_LT(took, DidNotWaitMs);
+    EXPECT_LT(took, kDidNotWaitMs);
 }
 
 } // namespace

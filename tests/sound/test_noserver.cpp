@@ -34,7 +34,7 @@ TEST_P(SoundWithoutServer, EveryPlayReturnsAtOnce) {
         qunsetenv("PULSE_SERVER");
 
     AssetFolder folder(AssetFolder::Contents::Empty);
-    WriteBytes("tone.wav", ToneWave(int(ShortestToneMs)));
+    WriteBytes("tone.wav", ToneWave(int(kShortestToneMs)));
     WriteBytes("garbage.wav", Bytes(3000, 0x33));
     for (int round = 0; round < 3; ++round) {
         for (const char* name : {"tone.wav", "missing.wav", "garbage.wav"}) {
@@ -43,7 +43,7 @@ TEST_P(SoundWithoutServer, EveryPlayReturnsAtOnce) {
                 if (round == 0)
                     std::cout << name << (mode == SoundMode::Sync ? " sync: " : " async: ") << took
                               << " ms\n";
-                EXPECT_LT(took, DidNotWaitMs) << name << " in round " << round;
+                EXPECT_LT(took, kDidNotWaitMs) << name << " in round " << round;
             }
         }
     }

@@ -133,7 +133,7 @@ TEST_F(SoundOnServer, AsyncPlayReturnsAtOnceAndIsHeard) {
     const auto rec = server_->Record(
         [&] { took = ElapsedMs([] { PlayWave("tone300.wav", SoundMode::Async); }); }, 600);
     std::cout << "background play returned after " << took << " ms\n";
-    EXPECT_LT(took, DidNotWaitMs);
+    EXPECT_LT(took, kDidNotWaitMs);
     const auto [from, to] = AudibleSpan(rec, 0.1);
     const double heardMs = double(to - from) * 1000 / 44100;
     std::cout << "heard for " << heardMs << " ms\n";
@@ -145,7 +145,7 @@ TEST_F(SoundOnServer, AsyncPlayStopsTheSoundStillPlaying) {
     PlayWave("long.wav", SoundMode::Async);
     EXPECT_EQ(SettledStreams({"long.wav"}), QStringList{"long.wav"});
     const double took = ElapsedMs([] { PlayWave("other.wav", SoundMode::Async); });
-    EXPECT_LT(took, DidNotWaitMs);
+    EXPECT_LT(took, kDidNotWaitMs);
     EXPECT_EQ(SettledStreams({"other.wav"}), QStringList{"other.wav"});
 }
 
@@ -188,7 +188,7 @@ TEST_F(SoundOnServer, UnplayableFilesReturnAtOnceAndPlayNothing) {
         for (SoundMode mode : {SoundMode::Sync, SoundMode::Async}) {
             PlayWave("long.wav", SoundMode::Async);
             const double took = ElapsedMs([&] { PlayWave(name, mode); });
-            EXPECT_LT(took, DidNotWaitMs) << name;
+            EXPECT_LT(took, kDidNotWaitMs) << name;
             // Like the system's own call, a new request ends the sound that played.
             EXPECT_EQ(SettledStreams({}), QStringList{}) << name;
         }

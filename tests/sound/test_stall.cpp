@@ -16,14 +16,14 @@ using namespace wavebuilder;
 
 namespace {
 
-constexpr double ToneMs = ShortestToneMs;
-constexpr double BoundMs = ToneMs + SyncMarginMs;
+constexpr double kToneMs = kShortestToneMs;
+constexpr double kBoundMs = kToneMs + kSyncMarginMs;
 
 class SoundStall : public testing::Test {
 protected:
     void SetUp() override {
         folder_ = std::make_unique<AssetFolder>(AssetFolder::Contents::Empty);
-        WriteBytes("tone.wav", ToneWave(int(ToneMs)));
+        WriteBytes("tone.wav", ToneWave(int(kToneMs)));
         WriteBytes("long.wav", ToneWave(2000));
         server_ = std::make_unique<PulseServer>();
         server_->UseForThisProcess();
@@ -41,7 +41,7 @@ protected:
     static bool PlaysProperly() {
         for (int i = 0; i < 4; ++i) {
             const double took = ElapsedMs([] { PlayWave("tone.wav", SoundMode::Sync); });
-            if (took > ToneMs - 20 && took < ToneMs + 60)
+            if (took > kToneMs - 20 && took < kToneMs + 60)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -66,18 +66,18 @@ protected:
 
 TEST_F(SoundStall, ServerStoppingMidPlayHoldsTheGameNoLongerThanTheBound) {
     const double took = PlayAndMeanwhile("tone.wav", 100, &PulseServer::Pause);
-    std::cout << "play with the server stopped after 100 ms: " << took << " ms (bound " << BoundMs
+    std::cout << "play with the server stopped after 100 ms: " << took << " ms (bound " << kBoundMs
               << " ms)\n";
     // Held past the bound, or given up well before it. 50 ms either side leave room for the
     // pause to reach the server and for a busy machine.
-    EXPECT_LE(took, BoundMs + 50);
-    EXPECT_GE(took, BoundMs - 50) << "gave up before the bound: did it wait for the server?";
+    EXPECT_LE(took, kBoundMs + 50);
+    EXPECT_GE(took, kBoundMs - 50) << "gave up before the bound: did it wait for the server?";
 
     // The server still does not answer: the game goes on silently, without waiting again.
     for (SoundMode mode : {SoundMode::Sync, SoundMode::Async}) {
         const double next = ElapsedMs([&] { PlayWave("tone.wav", mode); });
         std::cout << "next play while stopped: " << next << " ms\n";
-        EXPECT_LT(next, DidNotWaitMs);
+        EXPECT_LT(next, kDidNotWaitMs);
     }
 
     server_->Resume();
@@ -89,11 +89,11 @@ TEST_F(SoundStall, ServerStoppedBeforeThePlayHoldsTheGameNoLongerThanTheBound) {
     PlayWave("", SoundMode::Async);
     server_->Pause();
     const double async = ElapsedMs([] { PlayWave("long.wav", SoundMode::Async); });
-    EXPECT_LT(async, DidNotWaitMs);
+    EXPECT_LT(async, kDidNotWaitMs);
     const double took = ElapsedMs([] { PlayWave("tone.wav", SoundMode::Sync); });
-    std::cout << "sync play on a stopped server: " << took << " ms (bound " << BoundMs
+    std::cout << "sync play on a stopped server: " << took << " ms (bound " << kBoundMs
               << " ms), background play " << async << " ms\n";
-    EXPECT_LE(took, BoundMs + 50);
+    EXPECT_LE(took, kBoundMs + 50);
     server_->Resume();
     EXPECT_TRUE(PlaysProperly());
 }
@@ -108,7 +108,7 @@ TEST_F(SoundStall, ServerKilledMidPlayEndsThePlayAtOnce) {
 
     // No server now: every play returns at once.
     for (SoundMode mode : {SoundMode::Sync, SoundMode::Async})
-        EXPECT_LT(ElapsedMs([&] { PlayWave("tone.wav", mode); }), DidNotWaitMs);
+        EXPECT_LT(ElapsedMs([&] { PlayWave("tone.wav", mode); }), kDidNotWaitMs);
 
     // A new server comes up: the game is heard again.
     server_ = std::make_unique<PulseServer>();
@@ -119,7 +119,7 @@ TEST_F(SoundStall, ServerKilledMidPlayEndsThePlayAtOnce) {
 TEST_F(SoundStall, ServerKilledDuringABackgroundPlayLeavesTheNextPlaysWorking) {
     PlayWave("long.wav", SoundMode::Async);
     server_->Kill();
-    EXPECT_LT(ElapsedMs([] { PlayWave("tone.wav", SoundMode::Sync); }), DidNotWaitMs);
+    EXPECT_LT(ElapsedMs([] { PlayWave("tone.wav", SoundMode::Sync); }), kDidNotWaitMs);
     server_ = std::make_unique<PulseServer>();
     server_->UseForThisProcess();
     EXPECT_TRUE(PlaysProperly());

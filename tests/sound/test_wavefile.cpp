@@ -15,7 +15,7 @@ using namespace wavebuilder;
 
 namespace {
 
-const Bytes Samples = ToneSamples(10); // 441 frames of 16-bit mono
+const Bytes kSamples = ToneSamples(10); // 441 frames of 16-bit mono
 
 Format Fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
     Format f;
@@ -26,7 +26,7 @@ Format Fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::u
     return f;
 }
 
-Bytes Simple(const Format& f, const Bytes& data = Samples) {
+Bytes Simple(const Format& f, const Bytes& data = kSamples) {
     return Riff({Chunk("fmt ", FmtBody(f)), Chunk("data", data)});
 }
 
@@ -62,14 +62,14 @@ TEST_P(WaveAccepted, GivesFormatAndWholeFramesInsideTheFile) {
     EXPECT_EQ(layout->dataBytes, c.dataBytes);
     ASSERT_LE(layout->dataOffset + layout->dataBytes, c.file.size());
     // The data really is where the samples were put.
-    EXPECT_EQ(c.file[layout->dataOffset], Samples[0]);
-    EXPECT_EQ(c.file[layout->dataOffset + 2], Samples[2]);
+    EXPECT_EQ(c.file[layout->dataOffset], kSamples[0]);
+    EXPECT_EQ(c.file[layout->dataOffset + 2], kSamples[2]);
 }
 
 Bytes WithPadByteMissing() {
     // An odd data chunk as the very last one, its pad byte left out, the RIFF size to match.
     Bytes f = Riff({Chunk("fmt ", FmtBody(Fmt(1, 1, 8000, 8))),
-                    Chunk("data", Bytes(Samples.begin(), Samples.begin() + 101))});
+                    Chunk("data", Bytes(kSamples.begin(), kSamples.begin() + 101))});
     f.pop_back();
     const std::uint32_t riff = std::uint32_t(f.size() - 8);
     for (int i = 0; i < 4; ++i)
@@ -84,7 +84,7 @@ Bytes WithTrailingJunk() {
     return f;
 }
 
-const Bytes OddList = {'I', 'N', 'F', 'O', 'x'};
+const Bytes kOddList = {'I', 'N', 'F', 'O', 'x'};
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, WaveAccepted,
@@ -105,21 +105,21 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"HighestRate", Simple(Fmt(1, 1, 384000, 16)), WaveSampleFormat::S16LE, 1, 384000,
                  2, 882},
         Accepted{"OddChunkBeforeFmt",
-                 Riff({Chunk("LIST", OddList), Chunk("fmt ", FmtBody(Fmt(1, 1, 44100, 16))),
-                       Chunk("data", Samples)}),
+                 Riff({Chunk("LIST", kOddList), Chunk("fmt ", FmtBody(Fmt(1, 1, 44100, 16))),
+                       Chunk("data", kSamples)}),
                  WaveSampleFormat::S16LE, 1, 44100, 2, 882},
         Accepted{"DataBeforeFmt",
-                 Riff({Chunk("data", Samples), Chunk("fmt ", FmtBody(Fmt(1, 1, 44100, 16)))}),
+                 Riff({Chunk("data", kSamples), Chunk("fmt ", FmtBody(Fmt(1, 1, 44100, 16)))}),
                  WaveSampleFormat::S16LE, 1, 44100, 2, 882},
         Accepted{"HalfFrameAtTheEndDropped",
-                 Simple(Fmt(1, 2, 44100, 16), Bytes(Samples.begin(), Samples.begin() + 7)),
+                 Simple(Fmt(1, 2, 44100, 16), Bytes(kSamples.begin(), kSamples.begin() + 7)),
                  WaveSampleFormat::S16LE, 2, 44100, 4, 4},
         Accepted{"PadByteMissingAtTheEnd", WithPadByteMissing(), WaveSampleFormat::U8, 1, 8000, 1,
                  101},
         Accepted{"BytesAfterTheRiffIgnored", WithTrailingJunk(), WaveSampleFormat::S16LE, 1, 44100,
                  2, 882},
         Accepted{"SecondDataChunkIgnored",
-                 Riff({Chunk("fmt ", FmtBody(Fmt(1, 1, 44100, 16))), Chunk("data", Samples),
+                 Riff({Chunk("fmt ", FmtBody(Fmt(1, 1, 44100, 16))), Chunk("data", kSamples),
                        Chunk("data", Bytes(4))}),
                  WaveSampleFormat::S16LE, 1, 44100, 2, 882}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -154,26 +154,26 @@ Format ExtensibleOf(std::uint32_t subformat) {
 Bytes ExtensibleWithBadGuidTail() {
     Bytes body = FmtBody(Fmt(0xFFFE, 1, 44100, 16));
     body.back() ^= 0xFF;
-    return Riff({Chunk("fmt ", body), Chunk("data", Samples)});
+    return Riff({Chunk("fmt ", body), Chunk("data", kSamples)});
 }
 
 Bytes ExtensibleCut() {
     Bytes body = FmtBody(Fmt(0xFFFE, 1, 44100, 16));
     body.resize(18);
-    return Riff({Chunk("fmt ", body), Chunk("data", Samples)});
+    return Riff({Chunk("fmt ", body), Chunk("data", kSamples)});
 }
 
 Bytes FmtShort() {
     Bytes body = FmtBody(Fmt(1, 1, 44100, 16));
     body.resize(14);
-    return Riff({Chunk("fmt ", body), Chunk("data", Samples)});
+    return Riff({Chunk("fmt ", body), Chunk("data", kSamples)});
 }
 
 Bytes Prefix(const Bytes& b, std::size_t n) {
     return Bytes(b.begin(), b.begin() + std::ptrdiff_t(n));
 }
 
-const Bytes Good = Simple(Fmt(1, 1, 44100, 16));
+const Bytes kGood = Simple(Fmt(1, 1, 44100, 16));
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, WaveRefused,
@@ -183,36 +183,37 @@ INSTANTIATE_TEST_SUITE_P(
                 Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '\n'}},
         Refused{"BigEndianRifx",
                 [] {
-                    Bytes b = Good;
+                    Bytes b = kGood;
                     b[3] = 'X';
                     return b;
                 }()},
         Refused{"NotWave",
                 [] {
-                    Bytes b = Good;
+                    Bytes b = kGood;
                     b[8] = 'A';
                     return b;
                 }()},
         Refused{"HeaderOnly", Riff({})},
         Refused{"RiffSizeBelowFour", Riff({Chunk("fmt ", FmtBody(Fmt(1, 1, 44100, 16)))}, 3)},
-        Refused{"RiffSizePastTheFile",
-                Riff({Chunk("fmt ", FmtBody(Fmt(1, 1, 44100, 16))), Chunk("data", Samples)}, 5000)},
+        Refused{
+            "RiffSizePastTheFile",
+            Riff({Chunk("fmt ", FmtBody(Fmt(1, 1, 44100, 16))), Chunk("data", kSamples)}, 5000)},
         Refused{"RiffSizeHuge",
-                Riff({Chunk("fmt ", FmtBody(Fmt(1, 1, 44100, 16))), Chunk("data", Samples)},
+                Riff({Chunk("fmt ", FmtBody(Fmt(1, 1, 44100, 16))), Chunk("data", kSamples)},
                      0xFFFFFFFF)},
         Refused{"DataChunkPastTheEnd", Riff({Chunk("fmt ", FmtBody(Fmt(1, 1, 44100, 16))),
-                                             Chunk("data", Samples, 0x7FFFFFF0)})},
+                                             Chunk("data", kSamples, 0x7FFFFFF0)})},
         Refused{"FmtChunkPastTheEnd",
                 Riff({Chunk("fmt ", FmtBody(Fmt(1, 1, 44100, 16)), 0xFFFFFFFF),
-                      Chunk("data", Samples)})},
-        Refused{"NoFmt", Riff({Chunk("data", Samples)})},
+                      Chunk("data", kSamples)})},
+        Refused{"NoFmt", Riff({Chunk("data", kSamples)})},
         Refused{"NoData", Riff({Chunk("fmt ", FmtBody(Fmt(1, 1, 44100, 16)))})},
         Refused{"EmptyData", Simple(Fmt(1, 1, 44100, 16), {})},
         Refused{"LessThanOneFrame", Simple(Fmt(1, 2, 44100, 16), Bytes(3))},
         Refused{"FmtTooShort", FmtShort()},
         Refused{"TwoFmtChunks",
                 Riff({Chunk("fmt ", FmtBody(Fmt(1, 1, 44100, 16))),
-                      Chunk("fmt ", FmtBody(Fmt(1, 2, 8000, 8))), Chunk("data", Samples)})},
+                      Chunk("fmt ", FmtBody(Fmt(1, 2, 8000, 8))), Chunk("data", kSamples)})},
         Refused{"Adpcm", Simple(Fmt(2, 1, 44100, 4))}, Refused{"MuLaw", Simple(Fmt(7, 1, 8000, 8))},
         Refused{"Pcm12Bits", Simple(Fmt(1, 1, 44100, 12))},
         Refused{"Float64", Simple(Fmt(3, 1, 44100, 64))},
@@ -227,14 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"ExtensibleOfAdpcm", Simple(ExtensibleOf(2))},
         Refused{"ExtensibleBadGuid", ExtensibleWithBadGuidTail()},
         Refused{"ExtensibleCutShort", ExtensibleCut()},
-        Refused{"CutInTheMiddleOfTheData", Prefix(Good, Good.size() - 1)},
-        Refused{"CutInTheMiddleOfTheFmt", Prefix(Good, 20)}),
+        Refused{"CutInTheMiddleOfTheData", Prefix(kGood, kGood.size() - 1)},
+        Refused{"CutInTheMiddleOfTheFmt", Prefix(kGood, 20)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WaveParse, EveryTruncationOfAGoodFileIsRefused) {
-    for (std::size_t n = 0; n < Good.size(); ++n)
-        EXPECT_FALSE(ParseWave(Good.data(), n).has_value()) << "cut to " << n << " bytes";
-    EXPECT_TRUE(ParseWave(Good.data(), Good.size()).has_value());
+    for (std::size_t n = 0; n < kGood.size(); ++n)
+        EXPECT_FALSE(ParseWave(kGood.data(), n).has_value()) << "cut to " << n << " bytes";
+    EXPECT_TRUE(ParseWave(kGood.data(), kGood.size()).has_value());
 }
 
 TEST(WaveParse, NullBufferIsRefused) {
@@ -245,9 +246,9 @@ TEST(WaveParse, DamagedHeadersNeverGiveARangeOutsideTheFile) {
     // Every single byte of the headers set to each of a few telling values: whatever is
     // accepted must still be a sane layout inside the file.
     const Bytes base =
-        Riff({Chunk("LIST", OddList), Chunk("fmt ", FmtBody(Fmt(0xFFFE, 2, 44100, 16))),
-              Chunk("data", Samples)});
-    const std::size_t headerBytes = base.size() - Samples.size();
+        Riff({Chunk("LIST", kOddList), Chunk("fmt ", FmtBody(Fmt(0xFFFE, 2, 44100, 16))),
+              Chunk("data", kSamples)});
+    const std::size_t headerBytes = base.size() - kSamples.size();
     for (std::size_t i = 0; i < headerBytes; ++i) {
         for (std::uint8_t v : {0x00, 0x01, 0x7F, 0x80, 0xFE, 0xFF}) {
             Bytes b = base;
@@ -287,10 +288,10 @@ protected:
 };
 
 TEST_F(WaveLoad, ReadsTheSamplesOfAGoodFile) {
-    Write("hit.wav", Good);
+    Write("hit.wav", kGood);
     const auto sound = LoadWave("hit.wav");
     ASSERT_TRUE(sound.has_value());
-    EXPECT_EQ(sound->samples, Samples);
+    EXPECT_EQ(sound->samples, kSamples);
     EXPECT_EQ(sound->Frames(), 441);
     EXPECT_EQ(sound->DurationUs(), 10'000);
 }
@@ -298,7 +299,7 @@ TEST_F(WaveLoad, ReadsTheSamplesOfAGoodFile) {
 TEST_F(WaveLoad, RefusesWhatIsNotAPlayableFile) {
     Write("garbage.wav", Bytes(5000, 0x5A));
     Write("empty.wav", {});
-    Write("cut.wav", Prefix(Good, Good.size() / 2));
+    Write("cut.wav", Prefix(kGood, kGood.size() / 2));
     std::filesystem::create_directory("folder.wav");
     ASSERT_EQ(::mkfifo("pipe.wav", 0600), 0); // opening it for reading would block
     for (const char* name :
@@ -308,10 +309,10 @@ TEST_F(WaveLoad, RefusesWhatIsNotAPlayableFile) {
 
 TEST_F(WaveLoad, RefusesAFileOverTheSizeLimit) {
     // A good header in front of sparse space just past the limit.
-    Write("huge.wav", Good);
-    std::filesystem::resize_file("huge.wav", MaxWaveFileBytes + 1);
+    Write("huge.wav", kGood);
+    std::filesystem::resize_file("huge.wav", kMaxWaveFileBytes + 1);
     EXPECT_FALSE(LoadWave("huge.wav").has_value());
-    std::filesystem::resize_file("huge.wav", MaxWaveFileBytes);
+    std::filesystem::resize_file("huge.wav", kMaxWaveFileBytes);
     EXPECT_TRUE(LoadWave("huge.wav").has_value()); // at the limit it is read
 }
 

@@ -396,7 +396,7 @@ TEST_F(HandTest, EachPhaseShowsItsControls) {
         SCOPED_TRACE(step.name);
         step.action();
         EXPECT_EQ(Visible(), step.visible);
-        for (QLabel* label : form->Client->findChildren<QLabel*>())
+        for (QLabel* label : form->TableArea->findChildren<QLabel*>())
             if (label != form->Label8) {
                 EXPECT_TRUE(label->isVisible()) << label->objectName().toStdString();
             }

@@ -41,7 +41,7 @@ TEST_F(KeyboardTest, AltBPlacesTheStakeInEitherCaseAndLeavesTheFocusOnTheTable) 
         Key(Qt::Key_B, modifiers);
         EXPECT_EQ(GameState.Money, 400) << "BET ran exactly once";
         EXPECT_EQ(Visible(), "Label8");
-        EXPECT_EQ(FocusName(), "Client");
+        EXPECT_EQ(FocusName(), "TableArea");
         EXPECT_EQ(form->Edit1->text().toStdString(), "100") << "the letter was not typed";
         FinishHand();
     }
@@ -80,8 +80,8 @@ TEST_F(KeyboardTest, PlainLetterInTheFieldIsTypedNotPressed) {
 
 TEST_F(KeyboardTest, PlainLetterOnTheBareTablePressesTheButton) {
     form->Edit1->setText("100");
-    QTest::mouseClick(form->Client, Qt::LeftButton, {}, QPoint(300, 100));
-    ASSERT_EQ(FocusName(), "Client");
+    QTest::mouseClick(form->TableArea, Qt::LeftButton, {}, QPoint(300, 100));
+    ASSERT_EQ(FocusName(), "TableArea");
     Key(Qt::Key_B);
     EXPECT_EQ(GameState.Money, 400);
 }
@@ -102,7 +102,7 @@ TEST_F(KeyboardTest, TabFromTheFieldOntoBetPlacesTheStake) {
     Key(Qt::Key_Tab);
     EXPECT_EQ(GameState.Money, 400) << "BET ran exactly once";
     EXPECT_EQ(Visible(), "Label8");
-    EXPECT_EQ(FocusName(), "Client");
+    EXPECT_EQ(FocusName(), "TableArea");
 }
 
 TEST_F(KeyboardTest, EnterOrSpaceOnAFocusedBetPlacesTheStake) {
@@ -119,7 +119,7 @@ TEST_F(KeyboardTest, EnterOrSpaceOnAFocusedBetPlacesTheStake) {
         Key(key, modifiers);
         EXPECT_EQ(GameState.Money, 400);
         EXPECT_EQ(Visible(), "Label8");
-        EXPECT_EQ(FocusName(), "Client");
+        EXPECT_EQ(FocusName(), "TableArea");
         FinishHand();
     }
 }
@@ -144,14 +144,14 @@ TEST_F(KeyboardTest, HitStandAndNextAnswerTheirPlainLettersAfterBet) {
     ArrangeDeal(Cards({10, 7}, {10, 2}));
     QTest::keyClicks(form->Edit1, "100");
     Key(Qt::Key_Tab); // onto BET: the stake is placed and BET hides
-    ASSERT_EQ(FocusName(), "Client");
+    ASSERT_EQ(FocusName(), "TableArea");
     clock.Advance(2000);
     ASSERT_EQ(Visible(), "Label8 Button2 Button3");
     SetCard(GameState, 10, 0, 5);
 
     Key(Qt::Key_H);
     EXPECT_EQ(GameState.CardPos, 10);
-    EXPECT_EQ(FocusName(), "Client");
+    EXPECT_EQ(FocusName(), "TableArea");
     Key(Qt::Key_S);
     EXPECT_EQ(Visible(), "Label8");
     clock.RunUntilIdle();
@@ -165,9 +165,9 @@ TEST_F(KeyboardTest, FocusedButtonThatHidesHandsTheFocusToTheTable) {
     DealHand({10, 7}, {10, 2, 10});
     Click(form->Button2); // HIT takes the focus, then the bust hides it
     EXPECT_EQ(Visible(), "Label8 Button3");
-    EXPECT_EQ(FocusName(), "Client");
+    EXPECT_EQ(FocusName(), "TableArea");
     Click(form->Button3);
-    EXPECT_EQ(FocusName(), "Client");
+    EXPECT_EQ(FocusName(), "TableArea");
     clock.RunUntilIdle();
     Key(Qt::Key_N, Qt::AltModifier | Qt::ShiftModifier);
     EXPECT_EQ(FocusName(), "Edit1");
@@ -179,7 +179,7 @@ TEST_F(KeyboardTest, MousePressOnBetWithAValidStakeEndsWithTheFocusRun) {
     QTest::mousePress(form->Button1, Qt::LeftButton);
     EXPECT_EQ(GameState.Money, 400) << "the focus arriving ran BET";
     EXPECT_FALSE(form->Button1->isVisible());
-    EXPECT_EQ(FocusName(), "Client");
+    EXPECT_EQ(FocusName(), "TableArea");
     QTest::mouseRelease(form->Button1, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 0) << "no click follows";
     EXPECT_EQ(GameState.Money, 400);

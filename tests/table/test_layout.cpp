@@ -21,9 +21,9 @@ protected:
 
 TEST_F(LayoutTest, WindowHasItsCaptionFixedClientAreaAndPlace) {
     EXPECT_EQ(form->windowTitle().toStdString(), "BLACK JACK Ver.1.02 by Tovrik");
-    EXPECT_EQ(form->centralWidget(), form->Client);
-    EXPECT_EQ(form->Client->size(), QSize(536, 263));
-    EXPECT_EQ(form->Client->geometry().bottom() + 1, form->height());
+    EXPECT_EQ(form->centralWidget(), form->TableArea);
+    EXPECT_EQ(form->TableArea->size(), QSize(536, 263));
+    EXPECT_EQ(form->TableArea->geometry().bottom() + 1, form->height());
     EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "the window must not be resizable";
     EXPECT_EQ(form->pos(), QPoint(44, 62));
     const Qt::WindowFlags flags = form->windowFlags();
@@ -33,7 +33,7 @@ TEST_F(LayoutTest, WindowHasItsCaptionFixedClientAreaAndPlace) {
 }
 
 TEST_F(LayoutTest, TableIsGreen) {
-    const QImage shot = form->Client->grab().toImage();
+    const QImage shot = form->TableArea->grab().toImage();
     // A corner and a point between the rows hold no control.
     EXPECT_EQ(shot.pixelColor(2, 2), QColor(0, 128, 0));
     EXPECT_EQ(shot.pixelColor(300, 100), QColor(0, 128, 0));
@@ -185,7 +185,7 @@ TEST_F(LayoutTest, TheFocusedButtonShowsARingSeenOnTheTableAndOnItsFace) {
             EXPECT_NE(lining, plain.pixelColor(edge.lining))
                 << "the ring is drawn only with the focus";
         }
-        form->Client->setFocus(Qt::OtherFocusReason);
+        form->TableArea->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -210,7 +210,7 @@ TEST_F(LayoutTest, StakeFieldIsEmptyUnlimitedAndHasTheFocus) {
 TEST_F(LayoutTest, BettingControlsAreTheOnlyOnesShown) {
     EXPECT_EQ(Visible(), "Edit1 Button1 Button5 Button6 Button7 Button8 Button9 Button10 "
                          "Button11 Button12 Button13 Button14 Button15");
-    for (QLabel* label : form->Client->findChildren<QLabel*>())
+    for (QLabel* label : form->TableArea->findChildren<QLabel*>())
         if (label != form->Label8) {
             EXPECT_TRUE(label->isVisible()) << label->objectName().toStdString();
         }
@@ -287,7 +287,7 @@ TEST_F(LayoutTest, FocusOrderRunsFromTheStakeFieldThroughTheButtons) {
         expected.push_back("Button" + std::to_string(n));
     EXPECT_EQ(order, expected);
     // The bare table takes the focus by a click or from the program, never by Tab.
-    EXPECT_EQ(form->Client->focusPolicy(), Qt::ClickFocus);
+    EXPECT_EQ(form->TableArea->focusPolicy(), Qt::ClickFocus);
 }
 
 } // namespace

@@ -140,7 +140,7 @@ TEST_F(SpokenNewsTest, AHandByKeyboardTellsEachCardTheTotalsTheResultAndTheBankr
     EXPECT_EQ(Told(), News{"ディーラー 2枚目、ハートの9"});
     clock.Advance(500);
     EXPECT_EQ(Told(), News{"ディーラーの合計 19。WIN!。所持金 600円。勝ち 1回。NEXT は N"});
-    EXPECT_EQ(Name(form->Client), "テーブル、NEXT は N");
+    EXPECT_EQ(Name(form->TableArea), "テーブル、NEXT は N");
 
     Key(Qt::Key_N);
     EXPECT_EQ(Told(), News{"Good Luck!。掛け金を入れて BET"});
@@ -162,7 +162,7 @@ TEST_F(SpokenNewsTest, ABustThatEndsTheGameTellsBurstTheResultAndGameOver) {
     clock.Advance(500);
     EXPECT_EQ(Told(),
               News{"ディーラーの合計 17。LOSE!。GAME OVER!。所持金 0円。負け 1回。やり直しは F5"});
-    EXPECT_EQ(Name(form->Client), "テーブル、GAME OVER!、やり直しは F5");
+    EXPECT_EQ(Name(form->TableArea), "テーブル、GAME OVER!、やり直しは F5");
 }
 
 TEST_F(SpokenNewsTest, TheSameHandTwiceIsToldTwice) {
@@ -212,7 +212,7 @@ TEST_F(SpokenNewsTest, EscapeInTheMenuBarGivesTheFocusBackToTheTable) {
     ASSERT_EQ(Visible(), "Label8");
     Key(Qt::Key_Escape);
     QCoreApplication::processEvents();
-    EXPECT_EQ(FocusName(), "Client");
+    EXPECT_EQ(FocusName(), "TableArea");
     clock.Advance(2000);
     Key(Qt::Key_H); // the plain letters work again
     EXPECT_EQ(GameState.CardPos, 10);

@@ -17,12 +17,12 @@ inline void WriteBytes(const QString& path, const wavebuilder::Bytes& bytes) {
 }
 
 // The margin a synchronous play waits for a server that does not answer.
-inline constexpr double SyncMarginMs = 1000;
+inline constexpr double kSyncMarginMs = 1000;
 // The shortest sound that a test of "the play did not wait" plays: none plays less.
-inline constexpr double ShortestToneMs = 300;
+inline constexpr double kShortestToneMs = 300;
 // The bound of "the play did not wait": a play that waited for its sound takes at least
-// ShortestToneMs, one that waited for a server that is not there SyncMarginMs. A play that
+// kShortestToneMs, one that waited for a server that is not there kSyncMarginMs. A play that
 // waits for nothing takes some milliseconds (up to about 20 seen with the sanitizers on a
 // loaded machine), so half the tone leaves 150 ms for the machine and 150 ms to the fault.
 // How quick such a play is, is a figure of the benchmarks (bench/run.sh), not a test's.
-inline constexpr double DidNotWaitMs = ShortestToneMs / 2;
+inline constexpr double kDidNotWaitMs = kShortestToneMs / 2;
