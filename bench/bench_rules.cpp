@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+using rtl::SetTimeOfDaySource;
+
 namespace {
 
 // DealCards as BET calls it: reseed from the clock, then fourteen suit and rank draws.

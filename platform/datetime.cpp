@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+namespace rtl {
+
 namespace {
 
 // The locale's long time format without its time zone field ("t" with the brackets or comma
@@ -44,3 +46,5 @@ std::string DateTimeToStr(const QDateTime& moment) {
 QDateTime Now() {
     return QDateTime::currentDateTime();
 }
+
+} // namespace rtl

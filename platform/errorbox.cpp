@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <vector>
 
+using rtl::BalancedIsolates;
+using rtl::Exception;
+
 namespace {
 
 QString& Title() {

@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <vector>
 
+using rtl::Exception;
+using rtl::Format;
+
 namespace {
 
 constexpr const char* kCannotOpen = "ﾌｧｲﾙ %s は開けません";

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <limits>
 
+namespace rtl {
+
 std::string Format(std::string_view pattern, std::string_view arg) {
     std::string out;
     out.reserve(pattern.size() + arg.size());
@@ -243,3 +245,5 @@ std::uint32_t UtcTimeOfDayMs() {
     const auto& source = CurrentTimeOfDaySource();
     return source ? source() : SystemTimeOfDayMs();
 }
+
+} // namespace rtl

@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+// The run-time routines have the short names the game's code calls them by (Format,
+// Random): they live in a namespace of their own, and a file that uses them says which.
+namespace rtl {
+
 // Every failure of the program is one of these; its message (UTF-8) is what the
 // top-level error box shows.
 class Exception : public std::runtime_error {
@@ -77,3 +81,5 @@ void Randomize();
 using TimeOfDaySource = std::function<std::uint32_t()>;
 void SetTimeOfDaySource(TimeOfDaySource source);
 std::uint32_t UtcTimeOfDayMs();
+
+} // namespace rtl

@@ -14,6 +14,11 @@
 #include <QThread>
 #include <memory>
 
+using rtl::DateTimeToStr;
+using rtl::Exception;
+using rtl::Format;
+using rtl::Now;
+
 namespace {
 
 QString FromUtf8(const char* text) {

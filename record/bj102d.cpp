@@ -12,6 +12,8 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 
+using rtl::DateTimeToStr;
+
 TForm2* Form2 = nullptr;
 
 namespace {

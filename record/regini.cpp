@@ -10,6 +10,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+using rtl::Exception;
+using rtl::Format;
+using rtl::TryStrToInt;
+
 namespace {
 
 [[noreturn]] void Fail(const char* pattern, const QString& what) {

@@ -16,6 +16,9 @@
 #include <QString>
 #include <optional>
 
+using rtl::IntToStr;
+using rtl::StrToInt;
+
 TForm1* Form1 = nullptr;
 TGameState GameState;
 

@@ -131,6 +131,11 @@ TForm1::TForm1(Scheduler& scheduler, QWidget* parent) : QMainWindow(parent) {
 TForm1::~TForm1() {
     if (Form1 == this)
         Form1 = nullptr;
+    // Qt moves the focus and hides the menus while it takes the window apart, after this
+    // destructor has run: no slot of the table may run on what is left of it then.
+    disconnect(qApp, &QApplication::focusChanged, this, &TForm1::FocusChanged);
+    for (QMenu* menu : {KG1, KR1, KH1})
+        menu->disconnect(this);
 }
 
 void TForm1::LoadWindowIcon() {

@@ -2,6 +2,9 @@
 
 #include "platform/rtl.h"
 
+using rtl::Random;
+using rtl::Randomize;
+
 void SetCard(TGameState& state, int slot, int suit, int rank) {
     state.SuitLetter[slot] = std::string(1, static_cast<char>('A' + suit)); // "A" to "D"
     state.RankText[slot] = std::to_string(rank);

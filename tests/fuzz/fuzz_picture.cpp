@@ -28,6 +28,8 @@
 #include <sanitizer/allocator_interface.h>
 #include <string>
 
+using rtl::Exception;
+
 namespace {
 
 const char* const kBadBitmap = "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です";
@@ -152,7 +154,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/bj-fuzz-picture-XXXXXX"));
     if (!folder.isValid())
         Fail("cannot make a temporary folder");
-    g_folder = folder.Path();
+    g_folder = folder.path();
     g_startFolder = QDir::currentPath();
     // The decoder's complaints about broken files are expected by the thousand.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});

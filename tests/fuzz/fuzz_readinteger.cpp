@@ -28,6 +28,9 @@
 #include <string>
 #include <sys/stat.h>
 
+using rtl::Exception;
+using rtl::Format;
+
 namespace {
 
 [[noreturn]] void Fail(const char* what, const QString& detail = QString()) {

@@ -14,6 +14,11 @@
 #include <string>
 #include <string_view>
 
+using rtl::EConvertError;
+using rtl::IntToStr;
+using rtl::StrToInt;
+using rtl::TryStrToInt;
+
 namespace {
 
 [[noreturn]] void Fail(const char* what, std::string_view text) {

@@ -5,6 +5,8 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+using rtl::DateTimeToStr;
+
 namespace {
 
 const QDate kDay(2024, 3, 5);

@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
+using rtl::Exception;
+using rtl::StrToInt;
+
 namespace {
 
 class ErrorBox : public ::testing::Test {

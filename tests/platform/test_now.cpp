@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
+using rtl::Now;
+
 namespace {
 
 TEST(DateTimeToStr, NowIsLocalTimeNow) {

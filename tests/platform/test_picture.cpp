@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using rtl::Exception;
+
 namespace {
 
 const std::string kInvalid = "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です";

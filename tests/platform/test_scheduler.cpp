@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+using rtl::Exception;
+
 namespace {
 
 // Runs the event loop until done() or a generous limit; false if the limit was hit.

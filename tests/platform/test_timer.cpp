@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+using rtl::Exception;
+
 namespace {
 
 // A timer whose step notes the time it ran and then does what the test asks.

@@ -24,6 +24,11 @@
 #include <utility>
 #include <vector>
 
+using rtl::DateTimeToStr;
+using rtl::Exception;
+using rtl::Format;
+using rtl::Now;
+
 namespace {
 
 // What the table hands the store as it closes, and what it keeps of the answer.

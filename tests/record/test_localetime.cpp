@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+using rtl::DateTimeToStr;
+
 namespace {
 
 constexpr QSize kDesignSize(223, 124);

@@ -14,6 +14,9 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+using rtl::Exception;
+using rtl::Format;
+
 namespace {
 
 const QString kRoot = QStringLiteral("Software");

@@ -20,6 +20,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+using rtl::IsolatedText;
+using rtl::TryStrToInt;
+
 namespace {
 
 enum class Entry {

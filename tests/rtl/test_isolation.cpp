@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
+using rtl::BalancedIsolates;
+using rtl::IsolatedText;
+
 namespace {
 
 using namespace std::string_literals;

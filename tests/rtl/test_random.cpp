@@ -8,6 +8,12 @@
 #include <utility>
 #include <vector>
 
+using rtl::Random;
+using rtl::Randomize;
+using rtl::RandSeed;
+using rtl::SetTimeOfDaySource;
+using rtl::UtcTimeOfDayMs;
+
 namespace {
 
 class SeedGuard {

@@ -7,6 +7,11 @@
 #include <optional>
 #include <string>
 
+using rtl::EConvertError;
+using rtl::Exception;
+using rtl::StrToInt;
+using rtl::TryStrToInt;
+
 namespace {
 
 using namespace std::string_literals;

@@ -7,6 +7,9 @@
 #include <tuple>
 #include <vector>
 
+using rtl::RandSeed;
+using rtl::SetTimeOfDaySource;
+
 namespace {
 
 struct CardCase {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+using rtl::SetTimeOfDaySource;
+
 TestClock::TestClock(std::uint32_t utcTimeOfDayMs) : timeOfDay_(utcTimeOfDayMs) {
     SetTimeOfDaySource([this] { return timeOfDay_; });
 }
