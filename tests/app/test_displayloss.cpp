@@ -78,6 +78,9 @@ private:
 
 // Qt ends the game with status 1 when the X connection breaks; the record is saved first.
 TEST(DisplayLost, TheGameEndsAndTheRecordIsSaved) {
+#ifdef BJ_LEAK_CHECKED
+    GTEST_SKIP() << "Qt's exit() at a lost display leaves the windows to the leak checker";
+#endif
     StoreFolder store;
     PrivateXServer x;
     ASSERT_FALSE(x.display().isEmpty()) << "no X server: install xvfb";
