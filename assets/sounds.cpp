@@ -32,7 +32,7 @@ std::vector<int16_t> finish(std::vector<double> signal, double fadeIn, double fa
 // A fixed-seed noise source, so that every build writes the same file.
 class Noise {
 public:
-    double next() {
+    double Next() {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
         state_ ^= state_ << 5;
@@ -79,7 +79,7 @@ std::vector<int16_t> SynthesiseHit() {
     BandPass body(900, 1.4);
     for (size_t i = 0; i < n; ++i) {
         const double t = double(i) / kSampleRate;
-        const double white = noise.next();
+        const double white = noise.Next();
         const double snap = crack(white) * std::exp(-t / 0.009);
         const double paper = body(white) * 0.6 * std::exp(-t / 0.018);
         const double thump = 0.35 * std::sin(2 * kPi * 170 * t) * std::exp(-t / 0.012);

@@ -65,8 +65,8 @@ public:
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;
 
-    QString display() const { return display_; }
-    void kill() {
+    QString Display() const { return display_; }
+    void Kill() {
         server_.kill();
         server_.waitForFinished(10'000);
     }
@@ -83,14 +83,14 @@ TEST(DisplayLost, TheGameEndsAndTheRecordIsSaved) {
 #endif
     StoreFolder store;
     PrivateXServer x;
-    ASSERT_FALSE(x.display().isEmpty()) << "no X server: install xvfb";
+    ASSERT_FALSE(x.Display().isEmpty()) << "no X server: install xvfb";
     QProcessEnvironment env;
-    env.insert("DISPLAY", x.display());
+    env.insert("DISPLAY", x.Display());
     env.insert("QT_QPA_PLATFORM", "xcb");
     GameProcess game(WonHandGame(), env);
     ASSERT_EQ(game.WaitReady().value(0), "600");
     ASSERT_TRUE(game.WaitUntilCatching(SIGTERM));
-    x.kill();
+    x.Kill();
     ASSERT_TRUE(game.WaitEnded()) << "the game outlived its display";
     EXPECT_EQ(game.ExitStatus(), QProcess::NormalExit);
     EXPECT_EQ(game.ExitCode(), 1);

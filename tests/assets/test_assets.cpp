@@ -16,26 +16,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path assetDir() {
+fs::path AssetDir() {
     const char* fromEnv = std::getenv("BJ_ASSET_DIR");
     return fs::path(fromEnv && *fromEnv ? fromEnv : BJ_ASSET_DIR);
 }
 
-std::string readFile(const fs::path& path) {
+std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-uint32_t u16(const std::string& b, size_t at) {
+uint32_t U16(const std::string& b, size_t at) {
     return uint32_t(uint8_t(b.at(at))) | uint32_t(uint8_t(b.at(at + 1))) << 8;
 }
-uint32_t u32(const std::string& b, size_t at) {
-    return u16(b, at) | u16(b, at + 2) << 16;
+uint32_t U32(const std::string& b, size_t at) {
+    return U16(b, at) | U16(b, at + 2) << 16;
 }
-int32_t s32(const std::string& b, size_t at) {
-    return int32_t(u32(b, at));
+int32_t S32(const std::string& b, size_t at) {
+    return int32_t(U32(b, at));
 }
-uint32_t be32(const std::string& b, size_t at) {
+uint32_t Be32(const std::string& b, size_t at) {
     uint32_t v = 0;
     for (size_t i = 0; i < 4; ++i)
         v = v << 8 | uint8_t(b.at(at + i));
@@ -43,22 +43,22 @@ uint32_t be32(const std::string& b, size_t at) {
 }
 
 const char kSuitLetters[] = {'A', 'B', 'C', 'D'};
-bool isRedSuit(int suit) {
+bool IsRedSuit(int suit) {
     return suit == 1 || suit == 2;
 } // hearts, diamonds
 
-std::string cardName(int suit, int rank) {
+std::string CardName(int suit, int rank) {
     std::string name(1, kSuitLetters[suit]);
     name += char('0' + rank / 10);
     name += char('0' + rank % 10);
     return name + ".bmp";
 }
 
-std::vector<std::string> allPictureNames() {
+std::vector<std::string> AllPictureNames() {
     std::vector<std::string> names;
     for (int suit = 0; suit < 4; ++suit)
         for (int rank = 1; rank <= 13; ++rank)
-            names.push_back(cardName(suit, rank));
+            names.push_back(CardName(suit, rank));
     names.push_back("no.bmp");
     names.push_back("closed.bmp");
     return names;
@@ -69,10 +69,10 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
-bool isRedInk(Rgb c) {
+bool IsRedInk(Rgb c) {
     return c.r > 150 && c.g < 90 && c.b < 90;
 }
-bool isDarkInk(Rgb c) {
+bool IsDarkInk(Rgb c) {
     return c.r < 90 && c.g < 90 && c.b < 90;
 }
 
@@ -84,22 +84,22 @@ struct Bitmap {
     size_t pixelOffset = 0;
     size_t rowSize = 0;
 
-    explicit Bitmap(const fs::path& path) : bytes(readFile(path)) {
-        width = s32(bytes, 18);
-        height = s32(bytes, 22);
-        pixelOffset = u32(bytes, 10);
+    explicit Bitmap(const fs::path& path) : bytes(ReadFile(path)) {
+        width = S32(bytes, 18);
+        height = S32(bytes, 22);
+        pixelOffset = U32(bytes, 10);
         rowSize = (size_t(width) * 3 + 3) / 4 * 4;
     }
     // (0, 0) is the top-left pixel as shown.
-    Rgb at(int x, int y) const {
+    Rgb At(int x, int y) const {
         const size_t p = pixelOffset + size_t(height - 1 - y) * rowSize + size_t(x) * 3;
         return {uint8_t(bytes.at(p + 2)), uint8_t(bytes.at(p + 1)), uint8_t(bytes.at(p))};
     }
-    template <typename Pred> int count(int x0, int y0, int x1, int y1, Pred pred) const {
+    template <typename Pred> int Count(int x0, int y0, int x1, int y1, Pred pred) const {
         int n = 0;
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
-                n += pred(at(x, y)) ? 1 : 0;
+                n += pred(At(x, y)) ? 1 : 0;
         return n;
     }
 };
@@ -109,14 +109,14 @@ const Rgb kTableGreen{0, 128, 0};
 // --- Pictures -------------------------------------------------------------------------
 
 TEST(AssetFiles, EveryFileTheGameAndTheDesktopUseIsGenerated) {
-    std::vector<std::string> names = allPictureNames();
+    std::vector<std::string> names = AllPictureNames();
     for (const char* other :
          {"hit.wav", "win.wav", "lose.wav", "icons/blackjack.ico", "icons/blackjack.svg",
           "icons/blackjack-16.png", "icons/blackjack-32.png", "icons/blackjack-48.png",
           "icons/blackjack-64.png", "icons/blackjack-128.png", "icons/blackjack-256.png"})
         names.push_back(other);
     for (const std::string& name : names) {
-        const fs::path path = assetDir() / name;
+        const fs::path path = AssetDir() / name;
         EXPECT_TRUE(fs::is_regular_file(path)) << path;
         if (fs::is_regular_file(path)) {
             EXPECT_GT(fs::file_size(path), 0u) << name;
@@ -125,19 +125,19 @@ TEST(AssetFiles, EveryFileTheGameAndTheDesktopUseIsGenerated) {
 }
 
 TEST(CardPictures, AreWindowsBitmapsOfCardSizeWithA40ByteHeader) {
-    for (const std::string& name : allPictureNames()) {
+    for (const std::string& name : AllPictureNames()) {
         SCOPED_TRACE(name);
-        const std::string b = readFile(assetDir() / name);
+        const std::string b = ReadFile(AssetDir() / name);
         ASSERT_GE(b.size(), 54u);
         EXPECT_EQ(b.substr(0, 2), "BM");
-        EXPECT_EQ(u32(b, 2), b.size()) << "bfSize";
-        EXPECT_EQ(u32(b, 14), 40u) << "header size";
-        EXPECT_EQ(s32(b, 18), 55) << "width";
-        EXPECT_EQ(s32(b, 22), 79) << "height, positive for bottom-up rows";
-        EXPECT_EQ(u16(b, 26), 1u) << "planes";
-        EXPECT_EQ(u16(b, 28), 24u) << "bits per pixel";
-        EXPECT_EQ(u32(b, 30), 0u) << "uncompressed";
-        const uint32_t offset = u32(b, 10);
+        EXPECT_EQ(U32(b, 2), b.size()) << "bfSize";
+        EXPECT_EQ(U32(b, 14), 40u) << "header size";
+        EXPECT_EQ(S32(b, 18), 55) << "width";
+        EXPECT_EQ(S32(b, 22), 79) << "height, positive for bottom-up rows";
+        EXPECT_EQ(U16(b, 26), 1u) << "planes";
+        EXPECT_EQ(U16(b, 28), 24u) << "bits per pixel";
+        EXPECT_EQ(U32(b, 30), 0u) << "uncompressed";
+        const uint32_t offset = U32(b, 10);
         EXPECT_EQ(offset, 54u);
         // Rows of 55 pixels take 165 bytes, padded to 168.
         EXPECT_EQ(b.size(), offset + 168u * 79u);
@@ -145,13 +145,13 @@ TEST(CardPictures, AreWindowsBitmapsOfCardSizeWithA40ByteHeader) {
 }
 
 TEST(CardPictures, DenseVariantsAreTheSameDesignDrawnAtTwiceAndThriceTheSize) {
-    for (const std::string& name : allPictureNames()) {
-        const Bitmap plain(assetDir() / name);
+    for (const std::string& name : AllPictureNames()) {
+        const Bitmap plain(AssetDir() / name);
         for (int scale : {2, 3}) {
             const std::string dense =
                 name.substr(0, name.size() - 4) + "@" + std::to_string(scale) + "x.bmp";
             SCOPED_TRACE(dense);
-            const Bitmap bmp(assetDir() / dense);
+            const Bitmap bmp(AssetDir() / dense);
             ASSERT_EQ(bmp.width, 55 * scale);
             ASSERT_EQ(bmp.height, 79 * scale) << "positive for bottom-up rows";
             // Averaged back down to the plain picture's pixels, it differs from it only
@@ -162,17 +162,17 @@ TEST(CardPictures, DenseVariantsAreTheSameDesignDrawnAtTwiceAndThriceTheSize) {
                 for (int x = 0; x < 55; ++x) {
                     int r = 0, g = 0, b = 0;
                     bool uniform = true;
-                    const Rgb first = bmp.at(x * scale, y * scale);
+                    const Rgb first = bmp.At(x * scale, y * scale);
                     for (int dy = 0; dy < scale; ++dy)
                         for (int dx = 0; dx < scale; ++dx) {
-                            const Rgb c = bmp.at(x * scale + dx, y * scale + dy);
+                            const Rgb c = bmp.At(x * scale + dx, y * scale + dy);
                             r += c.r;
                             g += c.g;
                             b += c.b;
                             uniform = uniform && c == first;
                         }
                     const int n = scale * scale;
-                    const Rgb p = plain.at(x, y);
+                    const Rgb p = plain.At(x, y);
                     difference +=
                         std::abs(r / n - p.r) + std::abs(g / n - p.g) + std::abs(b / n - p.b);
                     sharpPixels += uniform ? 0 : 1;
@@ -190,38 +190,38 @@ TEST(CardPictures, DenseVariantsAreTheSameDesignDrawnAtTwiceAndThriceTheSize) {
 }
 
 TEST(CardPictures, CornersShowTheTableGreenAndEdgesTheBorder) {
-    for (const std::string& name : allPictureNames()) {
+    for (const std::string& name : AllPictureNames()) {
         SCOPED_TRACE(name);
-        const Bitmap bmp(assetDir() / name);
+        const Bitmap bmp(AssetDir() / name);
         for (auto [x, y] : {std::pair{0, 0}, {54, 0}, {0, 78}, {54, 78}})
-            EXPECT_EQ(bmp.at(x, y), kTableGreen) << x << "," << y;
+            EXPECT_EQ(bmp.At(x, y), kTableGreen) << x << "," << y;
         if (name == "no.bmp")
             continue;
         // A thin dark line along each edge, white just inside it.
         for (auto [x, y] : {std::pair{27, 0}, {27, 78}, {0, 39}, {54, 39}}) {
-            const Rgb c = bmp.at(x, y);
+            const Rgb c = bmp.At(x, y);
             EXPECT_LT(c.r + c.g + c.b, 3 * 100) << "border at " << x << "," << y;
         }
-        EXPECT_EQ(bmp.at(27, 1), (Rgb{255, 255, 255}));
-        EXPECT_EQ(bmp.at(1, 39), (Rgb{255, 255, 255}));
+        EXPECT_EQ(bmp.At(27, 1), (Rgb{255, 255, 255}));
+        EXPECT_EQ(bmp.At(1, 39), (Rgb{255, 255, 255}));
     }
 }
 
 TEST(CardPictures, SuitColourShowsInTheIndexAtTopLeftAndBottomRightOnly) {
     for (int suit = 0; suit < 4; ++suit) {
         for (int rank = 1; rank <= 13; ++rank) {
-            SCOPED_TRACE(cardName(suit, rank));
-            const Bitmap bmp(assetDir() / cardName(suit, rank));
-            const auto ink = isRedSuit(suit) ? isRedInk : isDarkInk;
-            const auto wrongInk = isRedSuit(suit) ? isDarkInk : isRedInk;
+            SCOPED_TRACE(CardName(suit, rank));
+            const Bitmap bmp(AssetDir() / CardName(suit, rank));
+            const auto ink = IsRedSuit(suit) ? IsRedInk : IsDarkInk;
+            const auto wrongInk = IsRedSuit(suit) ? IsDarkInk : IsRedInk;
             // Rank and suit at the top-left, the same turned round at the bottom-right; a
             // picture stored upside down or mirrored would put them in the other corners.
-            EXPECT_GT(bmp.count(2, 2, 10, 21, ink), 20) << "top-left index";
-            EXPECT_GT(bmp.count(44, 57, 52, 76, ink), 20) << "bottom-right index";
-            EXPECT_EQ(bmp.count(2, 2, 10, 21, wrongInk), 0) << "top-left index colour";
-            EXPECT_EQ(bmp.count(44, 57, 52, 76, wrongInk), 0) << "bottom-right index colour";
-            EXPECT_EQ(bmp.count(45, 2, 52, 21, ink), 0) << "top-right corner";
-            EXPECT_EQ(bmp.count(2, 57, 9, 76, ink), 0) << "bottom-left corner";
+            EXPECT_GT(bmp.Count(2, 2, 10, 21, ink), 20) << "top-left index";
+            EXPECT_GT(bmp.Count(44, 57, 52, 76, ink), 20) << "bottom-right index";
+            EXPECT_EQ(bmp.Count(2, 2, 10, 21, wrongInk), 0) << "top-left index colour";
+            EXPECT_EQ(bmp.Count(44, 57, 52, 76, wrongInk), 0) << "bottom-right index colour";
+            EXPECT_EQ(bmp.Count(45, 2, 52, 21, ink), 0) << "top-right corner";
+            EXPECT_EQ(bmp.Count(2, 57, 9, 76, ink), 0) << "bottom-left corner";
         }
     }
 }
@@ -230,21 +230,21 @@ TEST(CardPictures, PipCardsCarryOnlyTheirSuitColourAndMorePipsMeanMoreInk) {
     for (int suit = 0; suit < 4; ++suit) {
         int previous = 0;
         for (int rank = 2; rank <= 10; ++rank) {
-            SCOPED_TRACE(cardName(suit, rank));
-            const Bitmap bmp(assetDir() / cardName(suit, rank));
-            const auto ink = isRedSuit(suit) ? isRedInk : isDarkInk;
-            const auto wrongInk = isRedSuit(suit) ? isDarkInk : isRedInk;
+            SCOPED_TRACE(CardName(suit, rank));
+            const Bitmap bmp(AssetDir() / CardName(suit, rank));
+            const auto ink = IsRedSuit(suit) ? IsRedInk : IsDarkInk;
+            const auto wrongInk = IsRedSuit(suit) ? IsDarkInk : IsRedInk;
             // The pip field between the indices.
-            const int pips = bmp.count(12, 4, 42, 74, ink);
-            EXPECT_EQ(bmp.count(12, 4, 42, 74, wrongInk), 0);
+            const int pips = bmp.Count(12, 4, 42, 74, ink);
+            EXPECT_EQ(bmp.Count(12, 4, 42, 74, wrongInk), 0);
             EXPECT_GT(pips, previous) << "rank " << rank << " has no more ink than " << rank - 1;
             previous = pips;
         }
         // The ace's one large pip in the middle.
-        const Bitmap ace(assetDir() / cardName(suit, 1));
-        const auto ink = isRedSuit(suit) ? isRedInk : isDarkInk;
-        EXPECT_TRUE(ink(ace.at(27, 39))) << cardName(suit, 1);
-        EXPECT_GT(ace.count(12, 20, 42, 58, ink), 180) << cardName(suit, 1);
+        const Bitmap ace(AssetDir() / CardName(suit, 1));
+        const auto ink = IsRedSuit(suit) ? IsRedInk : IsDarkInk;
+        EXPECT_TRUE(ink(ace.At(27, 39))) << CardName(suit, 1);
+        EXPECT_GT(ace.Count(12, 20, 42, 58, ink), 180) << CardName(suit, 1);
     }
 }
 
@@ -256,10 +256,10 @@ TEST(CardPictures, FaceCardsHaveAPanelWithAFigureInColour) {
     const int panel = 31 * 67;
     for (int suit = 0; suit < 4; ++suit) {
         for (int rank = 1; rank <= 13; ++rank) {
-            SCOPED_TRACE(cardName(suit, rank));
-            const Bitmap bmp(assetDir() / cardName(suit, rank));
-            const int tinted = bmp.count(12, 6, 42, 72, notWhite);
-            const int figure = bmp.count(12, 6, 42, 72, vivid);
+            SCOPED_TRACE(CardName(suit, rank));
+            const Bitmap bmp(AssetDir() / CardName(suit, rank));
+            const int tinted = bmp.Count(12, 6, 42, 72, notWhite);
+            const int figure = bmp.Count(12, 6, 42, 72, vivid);
             if (rank >= 11) {
                 EXPECT_GT(tinted, panel * 9 / 10) << "no panel";
                 EXPECT_GT(figure, 400) << "no figure in colour";
@@ -272,27 +272,27 @@ TEST(CardPictures, FaceCardsHaveAPanelWithAFigureInColour) {
 
 TEST(CardPictures, NoTwoPicturesAreAlike) {
     std::map<std::string, std::string> seen;
-    for (const std::string& name : allPictureNames()) {
-        const auto [it, inserted] = seen.emplace(readFile(assetDir() / name), name);
+    for (const std::string& name : AllPictureNames()) {
+        const auto [it, inserted] = seen.emplace(ReadFile(AssetDir() / name), name);
         EXPECT_TRUE(inserted) << name << " is the same as " << it->second;
     }
 }
 
 TEST(CardPictures, TheBackIsABlueLatticeAndTheEmptyPlaceAGreenOutline) {
-    const Bitmap back(assetDir() / "closed.bmp");
-    const int blue = back.count(4, 4, 50, 74, [](Rgb c) { return c.b > 120 && c.b > c.r + 40; });
-    const int light = back.count(4, 4, 50, 74, [](Rgb c) { return c.b > 200 && c.r > 90; });
+    const Bitmap back(AssetDir() / "closed.bmp");
+    const int blue = back.Count(4, 4, 50, 74, [](Rgb c) { return c.b > 120 && c.b > c.r + 40; });
+    const int light = back.Count(4, 4, 50, 74, [](Rgb c) { return c.b > 200 && c.r > 90; });
     EXPECT_GT(blue, 47 * 71 / 2);
     EXPECT_GT(light, 100) << "no lattice lines";
 
-    const Bitmap empty(assetDir() / "no.bmp");
-    const Rgb inside = empty.at(27, 39);
+    const Bitmap empty(AssetDir() / "no.bmp");
+    const Rgb inside = empty.At(27, 39);
     EXPECT_EQ(inside.r, 0);
     EXPECT_LT(inside.g, kTableGreen.g) << "the place is darker than the table";
     EXPECT_GT(inside.g, 60);
-    const Rgb outline = empty.at(27, 1);
+    const Rgb outline = empty.At(27, 1);
     EXPECT_GT(outline.r + outline.g + outline.b, 3 * 128) << "a light outline";
-    EXPECT_EQ(empty.count(0, 0, 54, 78, [](Rgb c) { return c.r > 200 && c.b > 200; }), 0)
+    EXPECT_EQ(empty.Count(0, 0, 54, 78, [](Rgb c) { return c.r > 200 && c.b > 200; }), 0)
         << "nothing white on the empty place";
 }
 
@@ -305,32 +305,32 @@ struct Wave {
 
     explicit Wave(const std::string& b) {
         if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE" ||
-            u32(b, 4) != b.size() - 8)
+            U32(b, 4) != b.size() - 8)
             return;
         for (size_t at = 12; at + 8 <= b.size();) {
             const std::string id = b.substr(at, 4);
-            const uint32_t size = u32(b, at + 4);
+            const uint32_t size = U32(b, at + 4);
             const size_t body = at + 8;
             if (body + size > b.size())
                 return;
             if (id == "fmt " && size >= 16) {
-                format = u16(b, body);
-                channels = u16(b, body + 2);
-                rate = u32(b, body + 4);
-                byteRate = u32(b, body + 8);
-                blockAlign = u16(b, body + 12);
-                bits = u16(b, body + 14);
+                format = U16(b, body);
+                channels = U16(b, body + 2);
+                rate = U32(b, body + 4);
+                byteRate = U32(b, body + 8);
+                blockAlign = U16(b, body + 12);
+                bits = U16(b, body + 14);
                 hasFormat = true;
             } else if (id == "data") {
                 for (size_t i = 0; i + 1 < size; i += 2)
-                    samples.push_back(int16_t(u16(b, body + i)));
+                    samples.push_back(int16_t(U16(b, body + i)));
                 hasData = true;
             }
             at = body + size + (size & 1);
         }
     }
     double seconds() const { return rate ? double(samples.size()) / rate : 0; }
-    int peak() const {
+    int Peak() const {
         int p = 0;
         for (int16_t s : samples)
             p = std::max(p, std::abs(int(s)));
@@ -351,7 +351,7 @@ class Sounds : public ::testing::TestWithParam<SoundCase> {};
 
 TEST_P(Sounds, AreMono16BitPcmOfSaneLengthAndLevel) {
     const SoundCase& c = GetParam();
-    const Wave wave(readFile(assetDir() / c.name));
+    const Wave wave(ReadFile(AssetDir() / c.name));
     ASSERT_TRUE(wave.hasFormat && wave.hasData) << "not a RIFF WAVE file with fmt and data";
     EXPECT_EQ(wave.format, 1u) << "PCM";
     EXPECT_EQ(wave.channels, 1u);
@@ -362,8 +362,8 @@ TEST_P(Sounds, AreMono16BitPcmOfSaneLengthAndLevel) {
     EXPECT_GE(wave.seconds(), c.minSeconds);
     EXPECT_LE(wave.seconds(), c.maxSeconds);
     // Loud enough to hear, short of clipping: between -12 dBFS and -1 dBFS.
-    EXPECT_GT(wave.peak(), 8200);
-    EXPECT_LT(wave.peak(), 29200);
+    EXPECT_GT(wave.Peak(), 8200);
+    EXPECT_LT(wave.Peak(), 29200);
     // Starting and ending at silence, so that the sound does not click.
     ASSERT_FALSE(wave.samples.empty());
     EXPECT_LT(std::abs(int(wave.samples.front())), 330);
@@ -383,11 +383,11 @@ INSTANTIATE_TEST_SUITE_P(Generated, Sounds,
 // --- Icons ----------------------------------------------------------------------------
 
 TEST(Icons, TheIconFileHolds32And16PixelImagesOf16Colours) {
-    const std::string b = readFile(assetDir() / "icons/blackjack.ico");
+    const std::string b = ReadFile(AssetDir() / "icons/blackjack.ico");
     ASSERT_GE(b.size(), 6u);
-    EXPECT_EQ(u16(b, 0), 0u);
-    EXPECT_EQ(u16(b, 2), 1u) << "icon, not cursor";
-    const uint32_t count = u16(b, 4);
+    EXPECT_EQ(U16(b, 0), 0u);
+    EXPECT_EQ(U16(b, 2), 1u) << "icon, not cursor";
+    const uint32_t count = U16(b, 4);
     ASSERT_GE(b.size(), 6 + 16 * count);
     std::map<int, bool> found;
     for (uint32_t i = 0; i < count; ++i) {
@@ -397,15 +397,15 @@ TEST(Icons, TheIconFileHolds32And16PixelImagesOf16Colours) {
         SCOPED_TRACE("image " + std::to_string(w) + "x" + std::to_string(h));
         EXPECT_EQ(w, h);
         EXPECT_EQ(uint8_t(b[e + 2]), 16) << "colour count";
-        EXPECT_EQ(u16(b, e + 6), 4u) << "bits per pixel";
-        const uint32_t size = u32(b, e + 8);
-        const uint32_t offset = u32(b, e + 12);
+        EXPECT_EQ(U16(b, e + 6), 4u) << "bits per pixel";
+        const uint32_t size = U32(b, e + 8);
+        const uint32_t offset = U32(b, e + 12);
         ASSERT_LE(size_t(offset) + size, b.size());
         // The image itself: header, 16-entry palette, colour bits, then the mask.
-        EXPECT_EQ(u32(b, offset), 40u);
-        EXPECT_EQ(s32(b, offset + 4), w);
-        EXPECT_EQ(s32(b, offset + 8), 2 * h) << "colour image and mask";
-        EXPECT_EQ(u16(b, offset + 14), 4u);
+        EXPECT_EQ(U32(b, offset), 40u);
+        EXPECT_EQ(S32(b, offset + 4), w);
+        EXPECT_EQ(S32(b, offset + 8), 2 * h) << "colour image and mask";
+        EXPECT_EQ(U16(b, offset + 14), 4u);
         const uint32_t xorRow = (w * 4 + 31) / 32 * 4;
         const uint32_t andRow = (w + 31) / 32 * 4;
         EXPECT_EQ(size, 40 + 16 * 4 + (xorRow + andRow) * h);
@@ -427,15 +427,15 @@ TEST(Icons, ThemePngsHaveTheirNamedSize) {
     for (int size : {16, 32, 48, 64, 128, 256}) {
         const std::string name = "icons/blackjack-" + std::to_string(size) + ".png";
         SCOPED_TRACE(name);
-        const std::string b = readFile(assetDir() / name);
+        const std::string b = ReadFile(AssetDir() / name);
         ASSERT_GE(b.size(), 33u);
         EXPECT_EQ(b.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
         EXPECT_EQ(b.substr(12, 4), "IHDR");
-        EXPECT_EQ(be32(b, 16), uint32_t(size));
-        EXPECT_EQ(be32(b, 20), uint32_t(size));
+        EXPECT_EQ(Be32(b, 16), uint32_t(size));
+        EXPECT_EQ(Be32(b, 20), uint32_t(size));
         EXPECT_EQ(uint8_t(b[25]), 6) << "colour with alpha";
     }
-    const std::string svg = readFile(assetDir() / "icons/blackjack.svg");
+    const std::string svg = ReadFile(AssetDir() / "icons/blackjack.svg");
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_NE(svg.find("<svg "), std::string::npos);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
