@@ -340,6 +340,22 @@ void AppendEscapedValue(const IniText::Value& value, QByteArray& out) {
     }
 }
 
+// A key as it is looked up: no '/' at either end and none doubled, so that a file naming
+// "[/BJ]" or "Money\\Money" is read as what a save writes back ("BJ/Money/Money"). Kept
+// otherwise, a save would move such a value to where a later read finds it.
+QString NormalizedKey(const QString& key) {
+    QString out;
+    out.reserve(key.size());
+    for (const QChar c : key) {
+        if (c == u'/' && (out.isEmpty() || out.back() == u'/'))
+            continue;
+        out += c;
+    }
+    if (out.endsWith(u'/'))
+        out.chop(1);
+    return out;
+}
+
 } // namespace
 
 IniText IniText::Parse(const QByteArray& bytes) {
@@ -370,7 +386,7 @@ IniText IniText::Parse(const QByteArray& bytes) {
         qsizetype keyEnd = line.equals;
         while (keyEnd > line.start && IsBlank(bytes[keyEnd - 1]))
             --keyEnd;
-        const QString key = section + UnescapedKey(bytes, line.start, keyEnd);
+        const QString key = NormalizedKey(section + UnescapedKey(bytes, line.start, keyEnd));
         Value value = ValueOf(UnescapedValue(bytes, line.equals + 1, end));
         const auto found = index.constFind(key);
         if (found != index.constEnd()) {

@@ -84,6 +84,7 @@ SETTINGS_FILES = {
     "crlf": RECORD.replace("\n", "\r\n"),
     "overflow": "[BJ]\nMoney\\Money=2147483648\nWin\\Win=-2147483648\n",
     "continuation": "[BJ]\nMoney\\Money=5\\\n00\n",
+    "stray_slashes": "[/BJ]\nMoney\\Money=800\n[BJ/]\nWin\\\\Win=3\n",
 }
 
 STORED_VALUES = {

@@ -419,6 +419,30 @@ TEST(RegIniFile, ASaveReplacesTheFileWholeWithItsPermissionsAndNothingBesideIt) 
 
 // What the settings file holds apart from the record (values of the player's own, typed
 // values, other sections) stays through a save.
+// A section or key with stray slashes (at an end, or doubled) names the value a save writes
+// back without them: the value reads the same before and after a save of another one.
+TEST(RegIniFile, StraySlashesInAKeyNameTheSameValueBeforeAndAfterASave) {
+    const char* files[] = {
+        "[/BJ]\nMoney\\Money=800\n",        "[BJ/]\nMoney\\Money=800\n",
+        "[BJ]\nMoney\\\\Money=800\n",       "[BJ]\n/Money/Money/=800\n",
+        "[General]\n/BJ/Money/Money=800\n",
+    };
+    for (const char* bytes : files) {
+        SCOPED_TRACE(bytes);
+        StoreFolder store;
+        store.WriteRecordFile(bytes);
+        EXPECT_EQ(TRegIniFile(kRoot).ReadString(kMoneySection, kMoney, "absent"), "800");
+        {
+            TRegIniFile file(kRoot);
+            file.WriteInteger(QStringLiteral("BJ\\Win"), QStringLiteral("Win"), 4);
+            file.UpdateFile();
+        }
+        TRegIniFile file(kRoot);
+        EXPECT_EQ(file.ReadString(kMoneySection, kMoney, "absent"), "800");
+        EXPECT_EQ(file.ReadString(QStringLiteral("BJ\\Win"), QStringLiteral("Win"), "absent"), "4");
+    }
+}
+
 TEST(RegIniFile, ASaveKeepsEverythingElseInTheFile) {
     StoreFolder store;
     store.WriteRecordFile("[General]\ntop=1\n\n[BJ]\nMoney\\Money=800\n"
