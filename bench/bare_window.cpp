@@ -1,6 +1,9 @@
 // The baseline: a bare Qt window program, an empty QWidget of the table window's size
 // (passed as W H), measured by the same code as the game. With a third argument "text" the
-// window shows one line of text in the game's Japanese face: what text alone costs.
+// window shows one line of text in the game's Japanese face: what text alone costs. With
+// "tabletext" it shows every text of the table's first frame, in the game's face at the
+// sizes and weights the table draws them (labels stand in for the menu bar, buttons and
+// field): what the table's own text costs, and nothing else of the game.
 //
 //   BJ_BENCH_MODE=startup   print start-up time and memory at the first frame, then quit
 //   BJ_BENCH_MODE=idle      then also the CPU time of 10 s of idling
@@ -12,12 +15,14 @@
 #include "bench/probe.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
 #include <array>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -75,6 +80,38 @@ void MeasureSchedule(QWidget& window) {
     bench::PrintLateness("schedule_bare", timers);
 }
 
+// The texts of the table's first frame: menu titles and the stake field in 12 px, labels and
+// the word buttons in 13 px bold, the keypad in 15 px bold, the greeting in 21 px bold.
+struct TableText {
+    const char* text;
+    int pixelSize;
+    bool bold;
+    int left;
+    int top;
+};
+constexpr TableText kTableTexts[] = {
+    {"ゲーム(G)", 12, false, 8, 2},    {"記録(R)", 12, false, 70, 2},
+    {"ヘルプ(P)", 12, false, 124, 2},  {"DEALER", 13, true, 8, 62},
+    {"0", 13, true, 32, 78},           {"PLAYER", 13, true, 8, 158},
+    {"0", 13, true, 32, 174},          {"WIN", 13, true, 8, 198},
+    {"0", 13, true, 48, 198},          {"LOSE", 13, true, 8, 214},
+    {"0", 13, true, 48, 214},          {"YEN", 13, true, 200, 230},
+    {"500", 13, true, 240, 230},       {"BET", 13, true, 200, 254},
+    {"BET(B)", 13, true, 456, 250},    {"CLEAR(C)", 13, true, 448, 226},
+    {"5 6 7 8 9", 15, true, 318, 224}, {"0 1 2 3 4", 15, true, 318, 248},
+    {"Good Luck!", 21, true, 48, 236},
+};
+
+QFont TableFont(int pixelSize, bool bold) {
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setPixelSize(pixelSize);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    font.setStyleHint(QFont::SansSerif,
+                      QFont::StyleStrategy(QFont::PreferMatch | QFont::PreferOutline));
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    return font;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -87,7 +124,14 @@ int main(int argc, char** argv) {
     QWidget window;
     window.resize(width, height);
     window.setWindowTitle("bare window");
-    if (argc > 3 && std::string(argv[3]) == "text") {
+    const std::string text = argc > 3 ? argv[3] : "";
+    if (text == "tabletext") {
+        for (const TableText& t : kTableTexts) {
+            auto* label = new QLabel(QString::fromUtf8(t.text), &window);
+            label->setFont(TableFont(t.pixelSize, t.bold));
+            label->move(t.left, t.top);
+        }
+    } else if (text == "text") {
         auto* label = new QLabel(QStringLiteral("BLACK JACK ゲーム"), &window);
         QFont font(QStringLiteral("IPAPGothic"));
         font.setPixelSize(13);

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Measures the game against a bare Qt window on this machine, in one run:
-#   1. start-up: process start to the first painted frame, against two baselines run in
-#      the same rounds (the bare window, and the bare window showing Japanese text in the
-#      game's face): RUNS rounds, min / median / max of each, and the ratios taken within
-#      each round (the machine's load shifts a whole round, and cancels out of its ratio)
+#   1. start-up: process start to the first painted frame, against baselines run in the
+#      same rounds (the bare window; the bare window showing one line of Japanese text in
+#      the game's face; and, for reference, the bare window showing every text of the
+#      table's first frame in the game's face and sizes): RUNS rounds, min / median / max of
+#      each, and the ratios taken within each round (the machine's load shifts a whole
+#      round, and cancels out of its ratio)
 #   2. memory: peak resident set after start-up, and over 1000 hands
 #   3. idle cost: CPU time of 10 s idling at the betting, deciding and result phases
 #   4. card schedule: when each card of the deal and of the dealer's reveal shows, against
@@ -169,6 +171,7 @@ run "$scratch" startup "$scratch/out" "$bin/bench_bare_window" "$width" "$height
 : >"$scratch/bare_main"
 : >"$scratch/text_ms"
 : >"$scratch/text_kb"
+: >"$scratch/table_ms"
 for _ in $(seq "$runs"); do
     run "$scratch/assets-game" startup "$scratch/out" "$bin/bench_game"
     get startup_ms "$scratch/out" >>"$scratch/game_ms"
@@ -181,6 +184,8 @@ for _ in $(seq "$runs"); do
     run "$scratch" startup "$scratch/out" "$bin/bench_bare_window" "$width" "$height" text
     get startup_ms "$scratch/out" >>"$scratch/text_ms"
     get startup_hwm_kb "$scratch/out" >>"$scratch/text_kb"
+    run "$scratch" startup "$scratch/out" "$bin/bench_bare_window" "$width" "$height" tabletext
+    get startup_ms "$scratch/out" >>"$scratch/table_ms"
 done
 for _ in $(seq 11); do
     run "$scratch/assets-game" startup "$scratch/out" "$bin/bench_startup_steps"
@@ -189,9 +194,11 @@ done
 per_round "$scratch/game_ms" "$scratch/bare_ms" >"$scratch/ratio_bare"
 per_round "$scratch/game_ms" "$scratch/text_ms" >"$scratch/ratio_text"
 per_round "$scratch/text_ms" "$scratch/bare_ms" >"$scratch/ratio_text_bare"
+per_round "$scratch/game_ms" "$scratch/table_ms" >"$scratch/ratio_table"
 {
-    echo "# per-round ratios: game/bare, game/text, text/bare"
-    paste "$scratch/ratio_bare" "$scratch/ratio_text" "$scratch/ratio_text_bare"
+    echo "# per-round ratios: game/bare, game/text, text/bare, game/table text"
+    paste "$scratch/ratio_bare" "$scratch/ratio_text" "$scratch/ratio_text_bare" \
+        "$scratch/ratio_table"
 } >>"$raw"
 ratio_text_bare=$(median <"$scratch/ratio_text_bare")
 game_ms=$(median <"$scratch/game_ms")
@@ -203,10 +210,13 @@ text_kb=$(median <"$scratch/text_kb")
 echo "game:        $(tr '\n' ' ' <"$scratch/game_ms")"
 echo "bare window: $(tr '\n' ' ' <"$scratch/bare_ms")"
 echo "bare window with one line of text: $(tr '\n' ' ' <"$scratch/text_ms")"
+echo "bare window with the table's texts: $(tr '\n' ' ' <"$scratch/table_ms")"
 echo "min / median / max, ms: game $(spread3 %.1f <"$scratch/game_ms"); bare window" \
-    "$(spread3 %.1f <"$scratch/bare_ms"); with text $(spread3 %.1f <"$scratch/text_ms")"
+    "$(spread3 %.1f <"$scratch/bare_ms"); with text $(spread3 %.1f <"$scratch/text_ms");" \
+    "with the table's texts $(spread3 %.1f <"$scratch/table_ms")"
 echo "ratios within each round, min / median / max: game / bare window" \
-    "$(spread3 %.2f <"$scratch/ratio_bare"); game / with text $(spread3 %.2f <"$scratch/ratio_text")"
+    "$(spread3 %.2f <"$scratch/ratio_bare"); game / with text $(spread3 %.2f <"$scratch/ratio_text");" \
+    "game / with the table's texts $(spread3 %.2f <"$scratch/ratio_table")"
 echo "game's start-up step by step, median ms from exec (bench_startup_steps):"
 for step in main qapplication fonts_mapped first_font form1 form2 form3 show first_frame; do
     printf '  %-13s %6.1f\n' "$step" "$(sed -n "s/^step_${step}_ms=//p" "$scratch/steps" | median)"
@@ -302,8 +312,13 @@ mb() { awk -v a="$1" 'BEGIN {printf "%.1f", a / 1024}'; }
         local base ratio_median
         base=$(median <"$2")
         ratio_median=$(median <"$3")
-        row "$1" "$(fmt "$game_ms")" "$(fmt "$base")" "$(printf %.2f "$ratio_median")" \
-            "<= $4 x" "$(verdict "$ratio_median" "$4")"
+        if [ "$4" = reference ]; then
+            row "$1" "$(fmt "$game_ms")" "$(fmt "$base")" "$(printf %.2f "$ratio_median")" \
+                "(reference)" ""
+        else
+            row "$1" "$(fmt "$game_ms")" "$(fmt "$base")" "$(printf %.2f "$ratio_median")" \
+                "<= $4 x" "$(verdict "$ratio_median" "$4")"
+        fi
         row "  min / median / max, ms" "$(spread3 %.1f <"$scratch/game_ms")" \
             "$(spread3 %.1f <"$2")" "" "" ""
         row "  ratio within a round, min / median / max" "$(spread3 %.2f <"$3")" "" "" "" ""
@@ -315,6 +330,8 @@ mb() { awk -v a="$1" 'BEGIN {printf "%.1f", a / 1024}'; }
         "$scratch/ratio_text" 1.15
     row "  the text's own cost: with text / bare" "$(fmt "$text_ms")" "$(fmt "$bare_ms")" \
         "$(printf %.2f "$ratio_text_bare")" "" ""
+    startup_rows "start-up against the table's texts alone" "$scratch/table_ms" \
+        "$scratch/ratio_table" reference
     row "peak RSS at the first frame, median MB" "$(mb "$game_kb")" "$(mb "$bare_kb")" \
         "$(ratio "$game_kb" "$bare_kb")" "<= 1.5 x" "$(verdict "$(ratio "$game_kb" "$bare_kb")" 1.5)"
     row "  bare window + 1 line of text (reference)" "$(mb "$text_kb")" "$(mb "$bare_kb")" \
