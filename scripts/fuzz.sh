@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses of tests/fuzz with clang, in a build folder of their own,
-# and runs each for a bounded time from its seed corpus. Fails when any harness crashes,
+# and runs them side by side, each for a bounded time from its seed corpus. Fails when any harness crashes,
 # hangs (one input over 5 s), leaks or runs out of memory; the input that did it is kept
 # under the build folder's fuzz-runs/<target>/artifacts. To replay one:
 #   build-fuzz/fuzz/fuzz_<target> build-fuzz/fuzz-runs/<target>/artifacts/crash-...
@@ -18,6 +18,7 @@ build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-$(nproc)}
 corpora=$root/tests/fuzz/corpus
+source "$root/scripts/cache-env.sh" "$root"
 
 if [ -n "${FUZZ_TARGETS:-}" ]; then
     read -r -a targets <<<"$FUZZ_TARGETS"
@@ -31,7 +32,7 @@ fi
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
     -DCMAKE_COMPILE_WARNING_AS_ERROR="${BJ_WERROR:-OFF}" \
-    -DBJ_FUZZ=ON -DBJ_BUILD_TESTS=OFF
+    -DBJ_FUZZ=ON -DBJ_BUILD_TESTS=OFF "${bj_launcher_args[@]}"
 cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
 # The harnesses set up their own temporary folders and Qt's offscreen platform.
@@ -39,23 +40,34 @@ export ASAN_OPTIONS=detect_leaks=1:allow_addr2line=1:strict_string_checks=1:dete
 export LSAN_OPTIONS=suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-failed=()
-for t in "${targets[@]}"; do
-    run=$build/fuzz-runs/$t
+# The harnesses run side by side, each for its full time; their reports follow in order.
+run_one() { # target
+    local t=$1 run=$build/fuzz-runs/$1 dict=()
     mkdir -p "$run/corpus" "$run/artifacts"
-    dict=()
     [ -f "$root/tests/fuzz/$t.dict" ] && dict=(-dict="$root/tests/fuzz/$t.dict")
-    echo "=== fuzz_$t: ${seconds} s"
     # New inputs go to the run's own corpus; the committed seeds are only read.
-    if ! "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+    "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
         -print_final_stats=1 "${dict[@]}" -artifact_prefix="$run/artifacts/" \
-        "$run/corpus" "$corpora/$t" >"$run/log" 2>&1; then
+        "$run/corpus" "$corpora/$t" >"$run/log" 2>&1
+}
+echo "=== ${targets[*]/#/fuzz_}: ${seconds} s each, side by side"
+pids=()
+for t in "${targets[@]}"; do
+    run_one "$t" &
+    pids+=($!)
+done
+failed=()
+for i in "${!targets[@]}"; do
+    t=${targets[i]}
+    run=$build/fuzz-runs/$t
+    if ! wait "${pids[i]}"; then
         failed+=("$t")
         tail -n 80 "$run/log"
         echo "=== fuzz_$t FAILED; inputs kept in $run/artifacts:"
         ls -l "$run/artifacts"
     else
-        grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|Done )' "$run/log" | tail -n 2 || true
+        echo "=== fuzz_$t: $(grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units)' "$run/log" |
+            tail -n 2 | tr '\n' ' ')"
     fi
 done
 

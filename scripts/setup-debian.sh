@@ -27,6 +27,7 @@ for option in "$@"; do
             xvfb xauth pulseaudio pulseaudio-utils clang libclang-rt-14-dev
             clang-format clang-tidy git qt6-base-private-dev
             desktop-file-utils appstream sox dpkg-dev file lintian man-db
+            ccache python3
             openbox xdotool x11-utils
         )
         ;;
@@ -34,7 +35,7 @@ for option in "$@"; do
         packages+=(
             g++-mingw-w64-x86-64-posix dpkg-dev xz-utils
             wine wine64 xvfb xauth xdotool libx11-dev imagemagick
-            pulseaudio pulseaudio-utils icoutils unzip
+            pulseaudio pulseaudio-utils icoutils unzip ccache
         )
         ;;
     *)

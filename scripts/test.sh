@@ -2,54 +2,106 @@
 # Builds everything and runs every check, headless, in stages:
 #   format      every tracked C++ file keeps the style of .clang-format
 #   build       the game, its tests and benchmarks with GCC, warnings as errors
-#   suite       the test suite of that build (scripts/ctest-stages.sh)
+#   suite       the test suite of that build, but for the tests labelled realtime
 #   tidy        the checks of .clang-tidy over the sources, on that build
-#   sanitizers  the suite built with clang, AddressSanitizer and UndefinedBehaviorSanitizer
-#   fuzzing     each fuzzer for a bounded time, then the checks of .clang-tidy over the
-#               harnesses, which only the fuzz build compiles
-# Any failure stops the run with a non-zero exit. Each stage prints its wall time as it
-# ends, and the run all of them at its end.
+#   sanitizers  the suite built with clang, AddressSanitizer and UndefinedBehaviorSanitizer,
+#               but for the tests labelled realtime
+#   fuzzing     every fuzzer for its full time, side by side, then the checks of .clang-tidy
+#               over the harnesses, which only the fuzz build compiles
+#   windows     the Windows zip, cross-built and checked (scripts/windows.sh)
+#   realtime    the tests labelled realtime of both builds, one at a time, with one retry
+#   wine        the Windows zip played under Wine (tests/windows/smoke.sh)
+# After format, the stages that do not wait on each other run at the same time: build, then
+# suite and tidy beside each other; sanitizers; fuzzing; windows. The last two stages need a
+# quiet machine (they measure wall-clock time), so they run alone, after all the others.
+# Each stage writes its own log (LOG_DIR/<stage>.log) and prints its wall time as it ends;
+# a failed stage prints its name and the last lines of its log, and fails the run. At the
+# end come the wall time of every stage, and the name and last lines of every test that
+# failed (kept in LOG_DIR/failures.txt, and added to BJ_CACHE_DIR/failures.log).
+#
+# The compiler cache and the results of clang-tidy are kept in BJ_CACHE_DIR (default
+# ~/.cache/blackjack; scripts/cache-env.sh), outside the checkout, so that a run on the same
+# machine, in this clone or another, starts warm. Missing or damaged, they only make the
+# run slower; BJ_NO_CACHE=1 uses neither.
 #
 #   BUILD_DIR       the suite's build folder (default: build-test beside the sources)
-#   BJ_QUICK_TEST   1: the format, build and suite stages only
+#   LOG_DIR         the stages' logs (default: build-logs beside the sources)
+#   BJ_QUICK_TEST   1: the format, build, suite and realtime stages only, GCC build alone
+#   BJ_WINDOWS      0: no windows and wine stages
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-test}
+logs=${LOG_DIR:-$root/build-logs}
 jobs=$(nproc)
 export BJ_WERROR=ON
 
-bash "$root/scripts/setup-debian.sh" --test
+packages=(--test)
+[ "${BJ_QUICK_TEST:-}" = 1 ] || [ "${BJ_WINDOWS:-1}" = 0 ] || packages+=(--windows)
+bash "$root/scripts/setup-debian.sh" "${packages[@]}"
+source "$root/scripts/cache-env.sh" "$root"
+source "$root/scripts/ctest-stages.sh"
 
-stage_times=()
-report_times() {
-    [ ${#stage_times[@]} -gt 0 ] || return 0
-    echo "== Wall time by stage ($jobs cores)"
-    printf '   %s\n' "${stage_times[@]}"
-}
-trap report_times EXIT
+rm -rf "$logs"
+mkdir -p "$logs"
+run_started=$SECONDS
 
-run_stage() { # name command...
-    local name=$1 start=$SECONDS
+# stage NAME COMMAND...: runs COMMAND in a subshell of its own with errexit on (after "||"
+# errexit would be off, and a failure inside the stage other than its last command would
+# pass unnoticed), its output to LOG_DIR/NAME.log; records "STATUS SECONDS" in
+# LOG_DIR/NAME.result.
+stage() {
+    local name=$1 start=$SECONDS status=0
     shift
-    echo "== $name"
-    # The stage runs in a subshell of its own with errexit on: a command after "||" would
-    # run with errexit off, and a failure inside the stage other than its last command would
-    # pass unnoticed.
-    local status=0
+    echo "== $name: started at $((SECONDS - run_started)) s"
     set +e
     (
         set -e
         "$@"
-    )
+    ) >"$logs/$name.log" 2>&1 </dev/null
     status=$?
     set -e
-    if [ $status -ne 0 ]; then
-        stage_times+=("$(printf '%-11s %5d s, failed' "$name" $((SECONDS - start)))")
-        exit $status
+    echo "$status $((SECONDS - start))" >"$logs/$name.result"
+    if [ $status -eq 0 ]; then
+        echo "== $name: passed in $((SECONDS - start)) s"
+    else
+        {
+            echo "== $name: FAILED after $((SECONDS - start)) s (exit $status); the end of $logs/$name.log:"
+            tail -n 60 "$logs/$name.log" | sed 's/^/   | /'
+            echo "== $name: FAILED"
+        } >&2
     fi
-    stage_times+=("$(printf '%-11s %5d s' "$name" $((SECONDS - start)))")
-    echo "== $name: $((SECONDS - start)) s"
+    return $status
 }
+
+passed() { # NAME: the stage ran and passed
+    [ -f "$logs/$1.result" ] && [ "$(cut -d' ' -f1 "$logs/$1.result")" = 0 ]
+}
+
+report() {
+    local status=$? name result
+    echo "== Wall time by stage ($jobs cores; stages after format overlap)"
+    for name in format build suite tidy sanitizers fuzzing windows realtime wine; do
+        if [ -f "$logs/$name.result" ]; then
+            read -r result seconds <"$logs/$name.result"
+            printf '   %-11s %5d s%s\n' "$name" "$seconds" "$([ "$result" = 0 ] || echo ", FAILED")"
+        fi
+    done
+    printf '   %-11s %5d s\n' "in all" $((SECONDS - run_started))
+    python3 "$root/scripts/test-failures.py" "$logs/failures.txt" \
+        "$BJ_CACHE_DIR/failures.log" "$logs" || true
+    if command -v ccache >/dev/null && [ "${CCACHE_DISABLE:-}" != 1 ]; then
+        ccache --show-stats 2>/dev/null | grep -E '^(Cacheable calls|  Hits|  Misses)' |
+            sed 's/^ */   ccache: /' || true
+    fi
+    if [ $status -ne 0 ]; then
+        local failed=()
+        for name in format build suite tidy sanitizers fuzzing windows realtime wine; do
+            [ -f "$logs/$name.result" ] && ! passed "$name" && failed+=("$name")
+        done
+        echo "== the run FAILED${failed[*]:+: ${failed[*]}}" >&2
+    fi
+}
+trap report EXIT
 
 check_format() {
     local files
@@ -61,25 +113,89 @@ check_format() {
 
 build_suite() {
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBJ_BUILD_TESTS=ON -DBJ_BUILD_BENCH=ON
-    cmake --build "$build"
+        -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBJ_BUILD_TESTS=ON -DBJ_BUILD_BENCH=ON \
+        "${bj_launcher_args[@]}"
+    cmake --build "$build" -j "$jobs"
 }
 
-run_suite() {
-    source "$root/scripts/ctest-stages.sh"
-    run_ctest_stages "$build" "$jobs"
+asan_build=${SANITIZE_BUILD_DIR:-$root/build-asan}
+fuzz_build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+
+sanitizers() {
+    SANITIZE_BUILD_ONLY=1 SANITIZE_BUILD_DIR=$asan_build bash "$root/scripts/sanitize.sh"
+    source "$root/scripts/sanitizer-env.sh" "$root"
+    run_ctest_parallel "$asan_build" "$jobs" "$logs/sanitizers.xml"
 }
 
-run_stage format check_format
-run_stage build build_suite
-run_stage suite run_suite
-if [ "${BJ_QUICK_TEST:-}" = 1 ]; then
-    exit 0
+fuzzing() {
+    FUZZ_BUILD_DIR=$fuzz_build bash "$root/scripts/fuzz.sh"
+    bash "$root/scripts/tidy.sh" "$fuzz_build" "$jobs"
+}
+
+realtime() {
+    local status=0
+    echo "=== the GCC build"
+    run_ctest_realtime "$build" "$logs/realtime.xml" || status=$?
+    if [ -d "$asan_build" ] && passed sanitizers; then
+        echo "=== the sanitizer build"
+        (
+            source "$root/scripts/sanitizer-env.sh" "$root"
+            run_ctest_realtime "$asan_build" "$logs/realtime-sanitizers.xml"
+        ) || status=$?
+    fi
+    return $status
+}
+
+windows_zip() {
+    BJ_SMOKE_TEST=0 bash "$root/scripts/windows.sh"
+}
+
+wine_smoke() {
+    local zip
+    zip=$(ls "${BUILD_DIR_WINDOWS:-$root/build-windows}"/blackjack-*-win64.zip)
+    bash "$root/tests/windows/smoke.sh" "$zip"
+}
+
+stage format check_format
+
+# The GCC lane: the build, then the suite and tidy beside each other.
+gcc_lane() {
+    stage build build_suite || return 1
+    local status=0 suite_pid tidy_pid
+    stage suite run_ctest_parallel "$build" "$jobs" "$logs/suite.xml" &
+    suite_pid=$!
+    if [ "${BJ_QUICK_TEST:-}" != 1 ]; then
+        stage tidy bash "$root/scripts/tidy.sh" "$build" "$jobs" &
+        tidy_pid=$!
+        wait "$tidy_pid" || status=1
+    fi
+    wait "$suite_pid" || status=1
+    return $status
+}
+
+lanes=()
+gcc_lane &
+lanes+=($!)
+if [ "${BJ_QUICK_TEST:-}" != 1 ]; then
+    stage sanitizers sanitizers &
+    lanes+=($!)
+    stage fuzzing fuzzing &
+    lanes+=($!)
+    if [ "${BJ_WINDOWS:-1}" != 0 ]; then
+        stage windows windows_zip &
+        lanes+=($!)
+    fi
 fi
-run_stage tidy bash "$root/scripts/tidy.sh" "$build" "$jobs"
-run_stage sanitizers bash "$root/scripts/sanitize.sh"
-fuzz_and_tidy() {
-    bash "$root/scripts/fuzz.sh"
-    bash "$root/scripts/tidy.sh" "${FUZZ_BUILD_DIR:-$root/build-fuzz}" "$jobs"
-}
-run_stage fuzzing fuzz_and_tidy
+status=0
+for pid in "${lanes[@]}"; do
+    wait "$pid" || status=1
+done
+
+# The quiet part: one stage at a time, each once what it needs has passed.
+if passed build; then
+    stage realtime realtime || status=1
+fi
+if passed windows; then
+    stage wine wine_smoke || status=1
+fi
+exit $status
