@@ -13,7 +13,8 @@
 #   wine        the Windows zip played under Wine (tests/windows/smoke.sh)
 # After format, the stages that do not wait on each other run at the same time: build, then
 # suite and tidy beside each other; sanitizers; fuzzing; windows. The last two stages need a
-# quiet machine (they measure wall-clock time), so they run alone, after all the others.
+# quiet machine (they measure wall-clock time), so they run after all the others, beside
+# each other: both mostly wait on the clock.
 # Each stage writes its own log (LOG_DIR/<stage>.log) and prints its wall time as it ends;
 # a failed stage prints its name and the last lines of its log, and fails the run. At the
 # end come the wall time of every stage, and the name and last lines of every test that
@@ -191,11 +192,18 @@ for pid in "${lanes[@]}"; do
     wait "$pid" || status=1
 done
 
-# The quiet part: one stage at a time, each once what it needs has passed.
+# The quiet part, once everything else has ended: the realtime tests, one at a time, beside
+# the Wine run; each mostly waits on the clock, and neither loads the machine much.
+quiet=()
 if passed build; then
-    stage realtime realtime || status=1
+    stage realtime realtime &
+    quiet+=($!)
 fi
 if passed windows; then
-    stage wine wine_smoke || status=1
+    stage wine wine_smoke &
+    quiet+=($!)
 fi
+for pid in "${quiet[@]}"; do
+    wait "$pid" || status=1
+done
 exit $status
