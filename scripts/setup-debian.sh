@@ -20,6 +20,9 @@ packages=(
 # with posix threads, the tools that build Qt for Windows from Debian's source package
 # when no ready one is found, and for the smoke test of its zip Wine, a display and an
 # audio server, key input, pictures and the tools that read the program file.
+# The screen reader transcript (--orca, scripts/orca-transcript.sh) needs Orca, the
+# accessibility bus, a D-Bus session bus of its own, a display with a window manager and
+# key input (speech-dispatcher comes with Orca but is never started).
 for option in "$@"; do
     case $option in
     --test)
@@ -38,8 +41,13 @@ for option in "$@"; do
             pulseaudio pulseaudio-utils icoutils unzip ccache
         )
         ;;
+    --orca)
+        packages+=(
+            orca at-spi2-core dbus-daemon dbus-bin xvfb openbox xdotool procps
+        )
+        ;;
     *)
-        echo "setup-debian.sh: unknown option $option (--test, --windows)" >&2
+        echo "setup-debian.sh: unknown option $option (--test, --windows, --orca)" >&2
         exit 2
         ;;
     esac
