@@ -41,12 +41,14 @@ export LSAN_OPTIONS=suppressions=$root/tests/sanitizers/lsan.supp:print_suppress
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # The harnesses run side by side, each for its full time; their reports follow in order.
+# They run at a lower priority: beside the other stages of the test command they take the
+# cores those leave free, and so never stretch the run.
 run_one() { # target
     local t=$1 run=$build/fuzz-runs/$1 dict=()
     mkdir -p "$run/corpus" "$run/artifacts"
     [ -f "$root/tests/fuzz/$t.dict" ] && dict=(-dict="$root/tests/fuzz/$t.dict")
     # New inputs go to the run's own corpus; the committed seeds are only read.
-    "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+    nice -n 10 "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
         -print_final_stats=1 "${dict[@]}" -artifact_prefix="$run/artifacts/" \
         "$run/corpus" "$corpora/$t" >"$run/log" 2>&1
 }

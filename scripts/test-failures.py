@@ -24,7 +24,7 @@ TAIL_LINES = 40
 # ctest's line for a test that did not pass, e.g.
 #   "12/40 Test #7: Hand.Bust ..................***Failed    0.02 sec"
 CTEST_FAILED = re.compile(
-    r"Test\s+#\d+: (\S+) \.*\s*(\*\*\*\w+|Subprocess aborted|Exception: \w+|\*\*\*Timeout)")
+    r"Test\s+#\d+: (\S+) \.*\s*(\*\*\*(?!Skipped)\w+|Subprocess aborted|Exception: \w+)")
 
 
 def junit_failures(path):

@@ -4,6 +4,8 @@
 #   build       the game, its tests and benchmarks with GCC, warnings as errors
 #   suite       the test suite of that build, but for the tests labelled realtime
 #   tidy        the checks of .clang-tidy over the sources, on that build
+#   orca        a hand played by keyboard under the Orca screen reader, on that build
+#               (scripts/orca-transcript.sh; its transcript is LOG_DIR/orca-transcript.txt)
 #   sanitizers  the suite built with clang, AddressSanitizer and UndefinedBehaviorSanitizer,
 #               but for the tests labelled realtime
 #   fuzzing     every fuzzer for its full time, side by side, then the checks of .clang-tidy
@@ -12,7 +14,7 @@
 #   realtime    the tests labelled realtime of both builds, one at a time, with one retry
 #   wine        the Windows zip played under Wine (tests/windows/smoke.sh)
 # After format, the stages that do not wait on each other run at the same time: build, then
-# suite and tidy beside each other; sanitizers; fuzzing; windows. The last two stages need a
+# suite, tidy and orca beside each other; sanitizers; fuzzing; windows. The last two stages need a
 # quiet machine (they measure wall-clock time), so they run after all the others, beside
 # each other: both mostly wait on the clock.
 # Each stage writes its own log (LOG_DIR/<stage>.log) and prints its wall time as it ends;
@@ -37,6 +39,7 @@ jobs=$(nproc)
 export BJ_WERROR=ON
 
 packages=(--test)
+[ "${BJ_QUICK_TEST:-}" = 1 ] || packages+=(--orca)
 [ "${BJ_QUICK_TEST:-}" = 1 ] || [ "${BJ_WINDOWS:-1}" = 0 ] || packages+=(--windows)
 bash "$root/scripts/setup-debian.sh" "${packages[@]}"
 source "$root/scripts/cache-env.sh" "$root"
@@ -81,7 +84,7 @@ passed() { # NAME: the stage ran and passed
 report() {
     local status=$? name result
     echo "== Wall time by stage ($jobs cores; stages after format overlap)"
-    for name in format build suite tidy sanitizers fuzzing windows realtime wine; do
+    for name in format build suite tidy orca sanitizers fuzzing windows realtime wine; do
         if [ -f "$logs/$name.result" ]; then
             read -r result seconds <"$logs/$name.result"
             printf '   %-11s %5d s%s\n' "$name" "$seconds" "$([ "$result" = 0 ] || echo ", FAILED")"
@@ -96,7 +99,7 @@ report() {
     fi
     if [ $status -ne 0 ]; then
         local failed=()
-        for name in format build suite tidy sanitizers fuzzing windows realtime wine; do
+        for name in format build suite tidy orca sanitizers fuzzing windows realtime wine; do
             [ -f "$logs/$name.result" ] && ! passed "$name" && failed+=("$name")
         done
         echo "== the run FAILED${failed[*]:+: ${failed[*]}}" >&2
@@ -130,7 +133,7 @@ sanitizers() {
 
 fuzzing() {
     FUZZ_BUILD_DIR=$fuzz_build bash "$root/scripts/fuzz.sh"
-    bash "$root/scripts/tidy.sh" "$fuzz_build" "$jobs"
+    TIDY_UNDER=tests/fuzz/ bash "$root/scripts/tidy.sh" "$fuzz_build" "$jobs"
 }
 
 realtime() {
@@ -159,18 +162,21 @@ wine_smoke() {
 
 stage format check_format
 
-# The GCC lane: the build, then the suite and tidy beside each other.
+# The GCC lane: the build, then the suite, tidy and the screen reader beside each other.
 gcc_lane() {
     stage build build_suite || return 1
-    local status=0 suite_pid tidy_pid
+    local status=0 pids=() pid
     stage suite run_ctest_parallel "$build" "$jobs" "$logs/suite.xml" &
-    suite_pid=$!
+    pids+=($!)
     if [ "${BJ_QUICK_TEST:-}" != 1 ]; then
         stage tidy bash "$root/scripts/tidy.sh" "$build" "$jobs" &
-        tidy_pid=$!
-        wait "$tidy_pid" || status=1
+        pids+=($!)
+        stage orca bash "$root/scripts/orca-transcript.sh" "$build" "$logs/orca-transcript.txt" &
+        pids+=($!)
     fi
-    wait "$suite_pid" || status=1
+    for pid in "${pids[@]}"; do
+        wait "$pid" || status=1
+    done
     return $status
 }
 

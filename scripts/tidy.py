@@ -71,6 +71,19 @@ def preprocess_command(args, source, compiler):
     return out
 
 
+def remembered(mark, key):
+    """Whether a clean check of this key is on record: a damaged or unreadable record
+    counts as none."""
+    try:
+        with open(mark, encoding="ascii") as record:
+            if record.read() != key + "\n":
+                return False
+        os.utime(mark)
+    except (OSError, UnicodeDecodeError):
+        return False
+    return True
+
+
 class Checker:
     def __init__(self, root, build, work_db, tidy, cache, salt):
         self.root = root
@@ -105,11 +118,7 @@ class Checker:
         key = self.key(entry, path)
         if key:
             mark = os.path.join(self.cache, key[:2], key)
-            if os.path.exists(mark):
-                try:
-                    os.utime(mark)
-                except OSError:
-                    pass
+            if remembered(mark, key):
                 return path, True, ""
         done = subprocess.run(
             [self.tidy, "-p", self.work_db, "--quiet",
@@ -121,9 +130,10 @@ class Checker:
         if clean and key:
             try:
                 os.makedirs(os.path.dirname(mark), exist_ok=True)
-                with open(mark + ".new", "w", encoding="ascii"):
-                    pass
-                os.replace(mark + ".new", mark)
+                partial = f"{mark}.{os.getpid()}.new"
+                with open(partial, "w", encoding="ascii") as out:
+                    out.write(key + "\n")
+                os.replace(partial, mark)
             except OSError:
                 pass  # only the next run is slower
         return path, False, "" if clean else "\n".join(lines)
@@ -163,7 +173,11 @@ def main():
     build = os.path.realpath(build)
     cache = usable_cache(sys.argv[5] if len(sys.argv) == 6 else None)
 
-    sources = {os.path.realpath(os.path.join(root, name)) for name in tracked(root, "*.cpp")}
+    # TIDY_UNDER limits the check to the sources in one folder (the fuzz build's harnesses:
+    # the rest of that build is the same code the suite's build checks).
+    under = os.environ.get("TIDY_UNDER", "")
+    sources = {os.path.realpath(os.path.join(root, name)) for name in tracked(root, "*.cpp")
+               if name.startswith(under)}
     # A source that several targets compile (the test fixtures) is checked once, with its
     # first command: the targets differ only in include folders and test folder names.
     picked, seen = [], set()

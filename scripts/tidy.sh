@@ -11,7 +11,8 @@
 #
 # Needs clang-tidy-14 (Debian's clang-tidy package), clang++ to preprocess and python3;
 # CLANG_TIDY names another clang-tidy. A source unchanged since a clean check is not checked
-# again (scripts/tidy.py); BJ_NO_CACHE=1 checks every one.
+# again (scripts/tidy.py); BJ_NO_CACHE=1 checks every one. TIDY_UNDER=FOLDER/ checks only
+# the sources in that folder.
 set -euo pipefail
 
 if [[ $# -lt 1 || $# -gt 2 ]]; then
