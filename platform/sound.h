@@ -1,6 +1,9 @@
 #pragma once
 // Wave sounds. A missing file, a file that is not a playable wave, or a machine without an
 // audio device plays nothing, says nothing and never hangs.
+//
+// The table plays its sounds through a SoundPlayer: the system one in the game, a recorder
+// in tests.
 
 #include <string>
 
@@ -12,3 +15,13 @@ enum class SoundMode {
 // Plays a wave file (a bare name is looked up in the current directory). Starting any new
 // sound stops one still playing.
 void PlayWave(const std::string& fileName, SoundMode mode);
+
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    // Plays the wave file as PlayWave does.
+    virtual void Play(const std::string& fileName, SoundMode mode) = 0;
+};
+
+// The system's sounds: PlayWave on the platform's back end.
+SoundPlayer& SystemSoundPlayer();

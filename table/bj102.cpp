@@ -133,25 +133,25 @@ void TForm1::Button1Click() {
 
 void TForm1::Timer1Timer() {
     ShowCard(*Image1, CardPicture(GameState, 1));
-    PlayWave("hit.wav", SoundMode::Sync);
+    sounds_.Play("hit.wav", SoundMode::Sync);
     Timer1->SetEnabled(false);
 }
 
 void TForm1::Timer2Timer() {
     ShowCard(*Image8, CardPicture(GameState, 8));
-    PlayWave("hit.wav", SoundMode::Sync);
+    sounds_.Play("hit.wav", SoundMode::Sync);
     Timer2->SetEnabled(false);
 }
 
 void TForm1::Timer3Timer() {
     ShowCard(*Image2, "closed.bmp");
-    PlayWave("hit.wav", SoundMode::Sync);
+    sounds_.Play("hit.wav", SoundMode::Sync);
     Timer3->SetEnabled(false);
 }
 
 void TForm1::Timer4Timer() {
     ShowCard(*Image9, CardPicture(GameState, 9));
-    PlayWave("hit.wav", SoundMode::Sync);
+    sounds_.Play("hit.wav", SoundMode::Sync);
     SetLabel(Label2, "?");
     SetLabel(Label4, IntToStr(GameState.PlayerTotal));
     Button2->show();
@@ -172,7 +172,7 @@ void TForm1::Button2Click() {
     const int n = ++GameState.CardPos;
     ShowCard(*SlotImage(n), CardPicture(GameState, n));
     GameState.PlayerTotal += GameState.CardValue[n];
-    PlayWave("hit.wav", SoundMode::Sync);
+    sounds_.Play("hit.wav", SoundMode::Sync);
     SoftenAces(GameState, GameState.PlayerTotal, kFirstPlayerSlot, n);
     if (n == kLastPlayerSlot) {
         HideControl(Button2);
@@ -245,9 +245,9 @@ void TForm1::Timer11Timer() {
     }
 
     if (GameState.ResultText == kLose)
-        PlayWave("lose.wav", SoundMode::Async);
+        sounds_.Play("lose.wav", SoundMode::Async);
     else if (GameState.ResultText != kDraw)
-        PlayWave("win.wav", SoundMode::Async);
+        sounds_.Play("win.wav", SoundMode::Async);
 
     Timer11->SetEnabled(false);
 }
@@ -358,6 +358,6 @@ void TForm1::WidenStandButton() {
 
 void TForm1::RevealDealerCard(int slot, TTimer& timer) {
     ShowCard(*SlotImage(slot), CardPicture(GameState, slot));
-    PlayWave("hit.wav", SoundMode::Sync);
+    sounds_.Play("hit.wav", SoundMode::Sync);
     timer.SetEnabled(false);
 }

@@ -9,6 +9,7 @@
 
 #include "platform/button.h"
 #include "platform/picture.h"
+#include "platform/sound.h"
 #include "platform/timer.h"
 #include "table/gamestate.h"
 #include "table/spoken.h"
@@ -32,7 +33,9 @@ inline constexpr int kClientHeight = 263;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(Scheduler& scheduler = SystemScheduler(), QWidget* parent = nullptr);
+    // The game's timers run on the scheduler, its sounds play through the player.
+    explicit TForm1(Scheduler& scheduler = SystemScheduler(),
+                    SoundPlayer& sounds = SystemSoundPlayer(), QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The menu.
@@ -203,6 +206,8 @@ private:
     void WidenStandButton();
     void RevealDealerCard(int slot, TTimer& timer);
 
+    // Where the cards' and the results' sounds are played.
+    SoundPlayer& sounds_;
     std::array<TImage*, 14> images_{};
     std::array<TButton*, 15> buttons_{};
     // A close failed in FormClose and was refused: the next one ends the program.

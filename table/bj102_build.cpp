@@ -66,7 +66,8 @@ QAccessibleInterface* CardImageAccessible(const QString& className, QObject* obj
 // ---------------------------------------------------------------------------------------
 // The window and its controls
 
-TForm1::TForm1(Scheduler& scheduler, QWidget* parent) : QMainWindow(parent) {
+TForm1::TForm1(Scheduler& scheduler, SoundPlayer& sounds, QWidget* parent)
+    : QMainWindow(parent), sounds_(sounds) {
     setObjectName("Form1");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

@@ -262,6 +262,20 @@ TEST(RecordDialog, ALongValueIsCutBetweenCharacters) {
     }
 }
 
+// The most the dialog lays out is the 512 code units the player is told of, written out: a
+// change of kValueTextLimit must not carry this along with it.
+TEST(RecordDialog, LaysOutAtMostTheFirst512CharactersOfAValue) {
+    const QString x = QStringLiteral("x");
+    for (const qsizetype length : {512, 513}) {
+        SCOPED_TRACE(length);
+        StoreFolder store;
+        store.WriteRecord("800", "3", "4", x.repeated(length).toUtf8().constData());
+        TForm2 form;
+        EXPECT_EQ(Spoken(form.Label8),
+                  "日時 " + x.repeated(512) + (length > 512 ? kEllipsis : QString()));
+    }
+}
+
 // Stored values are outside text. Each label shows one value alone; the accessible name puts it
 // after the program's words, so a value that could change the direction of text around it
 // (right-to-left letters, an override left open) is set apart in isolates there.

@@ -144,6 +144,18 @@ TEST_P(Paste, RefusesALongerTextWholeAndKeepsTheField) {
     EXPECT_EQ(field().text().size(), 4);
 }
 
+// The bound the player is told of, written out: a change of kMaxPasteLength must not carry
+// these along with it.
+TEST_P(Paste, TheBoundIs65536Characters) {
+    const QString longest(65536, QChar(u'7'));
+    EXPECT_TRUE(Offer(longest));
+    EXPECT_EQ(field().text(), "12" + longest);
+
+    field().setText("12");
+    Offer(QString(65537, QChar(u'7')));
+    EXPECT_EQ(field().text(), "12") << "one more is refused whole";
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, Paste,
                          testing::Values(PasteRoute{"CtrlV", Route::CtrlV},
                                          PasteRoute{"ShiftInsert", Route::ShiftInsert},

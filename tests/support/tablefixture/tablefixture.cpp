@@ -79,7 +79,7 @@ void TableTest::TearDown() {
 }
 
 void TableTest::OpenTable() {
-    form = std::make_unique<TForm1>(clock);
+    form = std::make_unique<TForm1>(clock, sounds);
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

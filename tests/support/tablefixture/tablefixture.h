@@ -1,12 +1,14 @@
 #pragma once
 // The card table driven offscreen: tiny stand-in pictures in a temporary current folder,
-// a test clock for the game's timers, and deals arranged by choosing the time of day the
-// generator is seeded from.
+// a test clock for the game's timers, the sounds it plays noted (and handed on to the
+// system's player), and deals arranged by choosing the time of day the generator is seeded
+// from.
 
 #include "table/bj102.h"
 #include "table/gamestate.h"
 #include "tests/support/assetfolder.h"
 #include "tests/support/testclock/testclock.h"
+#include "tests/support/testsounds/testsounds.h"
 
 #include <QString>
 #include <cstdint>
@@ -73,5 +75,6 @@ protected:
 
     AssetFolder assets{AssetFolder::Contents::Empty};
     TestClock clock;
+    TestSounds sounds;
     std::unique_ptr<TForm1> form;
 };
