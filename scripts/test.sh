@@ -37,6 +37,20 @@ build=${BUILD_DIR:-$root/build-test}
 logs=${LOG_DIR:-$root/build-logs}
 jobs=$(nproc)
 export BJ_WERROR=ON
+# Four builds run at once: each gets the cores, but no more compilers than the memory holds
+# (a compiler here takes up to about 600 MB; some 3.5 GB of memory for each job of each of
+# the four builds leaves room for the tests beside them).
+memory_mib=$(awk '/^MemTotal:/ { print int($2 / 1024) }' /proc/meminfo)
+build_jobs=$((memory_mib / 3500))
+[ "$build_jobs" -le "$jobs" ] || build_jobs=$jobs
+[ "$build_jobs" -ge 2 ] || build_jobs=2
+export BJ_BUILD_JOBS=$build_jobs
+# The two suites run at once and share the cores, so that the soak at the head of each has
+# a core of its own and neither suite stretches the other.
+suite_jobs=$(((jobs + 1) / 2))
+asan_jobs=$((jobs - suite_jobs))
+[ "$asan_jobs" -ge 1 ] || asan_jobs=1
+[ "${BJ_QUICK_TEST:-}" != 1 ] || suite_jobs=$jobs
 
 packages=(--test)
 [ "${BJ_QUICK_TEST:-}" = 1 ] || packages+=(--orca)
@@ -119,21 +133,22 @@ build_suite() {
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBJ_BUILD_TESTS=ON -DBJ_BUILD_BENCH=ON \
         "${bj_launcher_args[@]}"
-    cmake --build "$build" -j "$jobs"
+    cmake --build "$build" -j "$build_jobs"
 }
 
 asan_build=${SANITIZE_BUILD_DIR:-$root/build-asan}
 fuzz_build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 
 sanitizers() {
-    SANITIZE_BUILD_ONLY=1 SANITIZE_BUILD_DIR=$asan_build bash "$root/scripts/sanitize.sh"
+    SANITIZE_BUILD_ONLY=1 SANITIZE_BUILD_DIR=$asan_build SANITIZE_JOBS=$build_jobs \
+        bash "$root/scripts/sanitize.sh"
     source "$root/scripts/sanitizer-env.sh" "$root"
-    run_ctest_parallel "$asan_build" "$jobs" "$logs/sanitizers.xml"
+    run_ctest_parallel "$asan_build" "$asan_jobs" "$logs/sanitizers.xml"
 }
 
 fuzzing() {
-    FUZZ_BUILD_DIR=$fuzz_build bash "$root/scripts/fuzz.sh"
-    TIDY_UNDER=tests/fuzz/ bash "$root/scripts/tidy.sh" "$fuzz_build" "$jobs"
+    FUZZ_BUILD_DIR=$fuzz_build FUZZ_JOBS=$build_jobs bash "$root/scripts/fuzz.sh"
+    TIDY_UNDER=tests/fuzz/ nice -n 5 bash "$root/scripts/tidy.sh" "$fuzz_build" "$jobs"
 }
 
 realtime() {
@@ -166,10 +181,11 @@ stage format check_format
 gcc_lane() {
     stage build build_suite || return 1
     local status=0 pids=() pid
-    stage suite run_ctest_parallel "$build" "$jobs" "$logs/suite.xml" &
+    stage suite run_ctest_parallel "$build" "$suite_jobs" "$logs/suite.xml" &
     pids+=($!)
     if [ "${BJ_QUICK_TEST:-}" != 1 ]; then
-        stage tidy bash "$root/scripts/tidy.sh" "$build" "$jobs" &
+        # tidy waits on nothing's clock: it takes what the suites leave.
+        stage tidy nice -n 5 bash "$root/scripts/tidy.sh" "$build" "$jobs" &
         pids+=($!)
         stage orca bash "$root/scripts/orca-transcript.sh" "$build" "$logs/orca-transcript.txt" &
         pids+=($!)

@@ -19,6 +19,7 @@
 #   BJ_QT_CACHE      where the Qt for Windows is kept (default: ~/.cache/blackjack-windows)
 #   BJ_SCREENSHOT    a PNG file for a picture of the table under Wine
 #   BJ_SMOKE_TEST    0: build and check the zip, but do not run it under Wine
+#   BJ_BUILD_JOBS    parallel build jobs (default: ninja's)
 # Prints the wall time of each step; the zip is BUILD_DIR/blackjack-<version>-win64.zip.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -108,7 +109,7 @@ cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBJ_BUILD_TESTS=OFF \
     "${bj_launcher_args[@]}" \
     >"$build/configure.log" 2>&1 || { cat "$build/configure.log" >&2; exit 1; }
-cmake --build "$build"
+cmake --build "$build" ${BJ_BUILD_JOBS:+-j "$BJ_BUILD_JOBS"}
 
 step "package"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
