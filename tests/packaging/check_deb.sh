@@ -1,11 +1,18 @@
 #!/bin/sh
 # Builds the Debian package of a build folder into a temporary folder and has lintian check
 # it as Debian's archive does, pedantic tags included: any error or warning fails. Without
-# lintian the check is skipped (exit 77); the test set-up installs it.
+# lintian the check is skipped (exit 77); the test set-up installs it. So is it when a reason
+# is given why the build makes no package to judge (a debug build).
 #
-# usage: check_deb.sh BUILD_DIR
+# usage: check_deb.sh BUILD_DIR [REASON]
 set -eu
 build=$1
+not_a_package=${2:-}
+
+if [ -n "$not_a_package" ]; then
+    echo "skipped: only a release build is judged, and $not_a_package" >&2
+    exit 77
+fi
 
 command -v lintian >/dev/null || { echo "lintian is missing: skipped" >&2; exit 77; }
 

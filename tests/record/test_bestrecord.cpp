@@ -327,8 +327,6 @@ void MakeLeftover(const QString& path, Leftover leftover) {
 
 class LeftoverLock : public testing::TestWithParam<LockCase> {};
 
-} // namespace
-
 TEST_P(LeftoverLock, IsBrokenOrFailsTheSaveNeverFreezesIt) {
     const LockCase& c = GetParam();
     StoreFolder store;
@@ -359,6 +357,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LockCase{"JunkNewFile", ".saving", Leftover::Junk, true},
                     LockCase{"FolderAsNewFile", ".saving", Leftover::Folder, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
 
 // Another copy holds the save lock longer than the wait (its disk has stalled): this save
 // fails rather than write without the lock, so it cannot replace the record that copy is

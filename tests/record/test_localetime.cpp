@@ -36,8 +36,6 @@ void ExpectLabelsInside(const TForm2& form) {
     EXPECT_EQ(form.Label1->pos(), QPoint(40, 8));
 }
 
-} // namespace
-
 // A time the store writes is shown whole, whatever the month, the day and the hour: its end
 // is what tells morning from evening, or the seconds apart.
 TEST_F(LocaleTime, AStoredTimeIsShownWhole) {
@@ -78,3 +76,5 @@ TEST_F(LocaleTime, AValueLongerThanAnyTimeIsStillElided) {
     EXPECT_TRUE(form.Label8->text().endsWith(QChar(0x2026))) << form.Label8->text().toStdString();
     ExpectLabelsInside(form);
 }
+
+} // namespace

@@ -1,7 +1,7 @@
 // The settings object on a real INI store in a temporary folder.
 
-#include "platform/rtl.h"
 #include "record/regini.h"
+#include "tests/record/reginitesting.h"
 #include "tests/support/storefolder/storefolder.h"
 
 #include <QDir>
@@ -14,28 +14,9 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-using rtl::Exception;
-using rtl::Format;
+using namespace reginitesting;
 
 namespace {
-
-const QString kRoot = QStringLiteral("Software");
-const QString kMoneySection = QStringLiteral("BJ\\Money");
-const QString kMoney = QStringLiteral("Money");
-
-std::string Message(const char* pattern, const char* what) {
-    return Format(pattern, what);
-}
-
-// Runs the step and returns the message of the Exception it throws ("" if none).
-template <typename Step> std::string FailureOf(Step step) {
-    try {
-        step();
-    } catch (const Exception& failure) {
-        return failure.what();
-    }
-    return {};
-}
 
 // The bankroll written as a text by one object, and read back by a new one.
 void WriteMoney(const QString& text) {
@@ -237,17 +218,6 @@ TEST(RegIniFile, AStoreThatCannotBeOpenedRefusesTheRead) {
     EXPECT_EQ(
         FailureOf([&] { file.ReadInteger(QStringLiteral("BJ\\Win"), QStringLiteral("Win"), 0); }),
         Message(kMsgReadFailed, "Win"));
-}
-
-TEST(RegIniFile, AnUnreadableFileRefusesTheRead) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads any file";
-    StoreFolder store;
-    store.WriteRecord("800", "1", "2", "t");
-    QFile::setPermissions(store.RecordFile(), QFileDevice::WriteOwner);
-    TRegIniFile file(kRoot);
-    EXPECT_EQ(FailureOf([&] { file.ReadString(kMoneySection, kMoney, {}); }),
-              Message(kMsgReadFailed, "Money"));
 }
 
 TEST(RegIniFile, ADamagedFileReadsAsFarAsItGoesAndASaveMakesItWholeAgain) {
@@ -478,22 +448,4 @@ TEST(RegIniFile, APipeInTheRecordsPlaceNeitherBlocksNorIsReplaced) {
     struct stat info {};
     ASSERT_EQ(lstat(QFile::encodeName(store.RecordFile()).constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
-}
-
-TEST(RegIniFile, AReadOnlyFolderRefusesTheSaveAndKeepsTheRecord) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into any folder";
-    StoreFolder store;
-    store.WriteRecord("800", "1", "2", "t");
-    const QByteArray before = store.RecordBytes();
-    const QString folder = store.Path() + QStringLiteral("/BJ");
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    {
-        TRegIniFile file(kRoot);
-        file.WriteInteger(kMoneySection, kMoney, 900);
-        EXPECT_EQ(FailureOf([&] { file.UpdateFile(); }), Message(kMsgWriteFailed, "Money"));
-    }
-    EXPECT_EQ(store.RecordBytes(), before);
-    QFile::setPermissions(folder,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

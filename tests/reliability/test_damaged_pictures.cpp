@@ -84,7 +84,8 @@ void PrintTo(const Damage& d, std::ostream* os) {
     *os << d.name;
 }
 
-std::function<void(const AssetFolder&, const QString&)> Bytes(QByteArray bytes) {
+// A damage that puts a file of these bytes in the picture's place.
+std::function<void(const AssetFolder&, const QString&)> FileOf(QByteArray bytes) {
     return [bytes = std::move(bytes)](const AssetFolder& folder, const QString& name) {
         folder.Remove(name);
         folder.Write(name, bytes);
@@ -95,36 +96,36 @@ const QByteArray kCard = Bitmap(55, 79);
 
 std::vector<Damage> Damages() {
     return {
-        {"TruncatedPixels", Bytes(kCard.left(54 + kCard.size() / 2)), Result::Invalid,
+        {"TruncatedPixels", FileOf(kCard.left(54 + kCard.size() / 2)), Result::Invalid,
          "reading past the end of a short file, or showing half a card"},
-        {"CutInsideTheHeader", Bytes(kCard.left(30)), Result::Invalid,
+        {"CutInsideTheHeader", FileOf(kCard.left(30)), Result::Invalid,
          "reading header fields the file does not have"},
-        {"OnlyTheLetters", Bytes("BM"), Result::Invalid, "a two-byte file taken for a bitmap"},
-        {"HeaderSize0", Bytes(Patched(kCard, 14, 0)), Result::Invalid,
+        {"OnlyTheLetters", FileOf("BM"), Result::Invalid, "a two-byte file taken for a bitmap"},
+        {"HeaderSize0", FileOf(Patched(kCard, 14, 0)), Result::Invalid,
          "a header size of 0 accepted"},
-        {"HeaderSize56", Bytes(Patched(kCard, 14, 56)), Result::Invalid,
+        {"HeaderSize56", FileOf(Patched(kCard, 14, 56)), Result::Invalid,
          "a header of a size the loader does not know taken as 40"},
-        {"HeaderSize124", Bytes(Patched(kCard, 14, 124)), Result::Invalid,
+        {"HeaderSize124", FileOf(Patched(kCard, 14, 124)), Result::Invalid,
          "a newer header accepted though only 12 or 40 are"},
-        {"HeaderSizeHuge", Bytes(Patched(kCard, 14, 0xfffffff0u)), Result::Invalid,
+        {"HeaderSizeHuge", FileOf(Patched(kCard, 14, 0xfffffff0u)), Result::Invalid,
          "a header size that overflows the end of the header"},
-        {"HugeDimensions", Bytes(Patched(Patched(kCard, 18, 0x7fffffff), 22, 0x7fffffff)),
+        {"HugeDimensions", FileOf(Patched(Patched(kCard, 18, 0x7fffffff), 22, 0x7fffffff)),
          Result::Invalid, "memory for 2^62 pixels asked for before the data is checked"},
-        {"OneMillionPixelsWide", Bytes(Patched(Patched(kCard, 18, 1 << 20), 22, 1)),
+        {"OneMillionPixelsWide", FileOf(Patched(Patched(kCard, 18, 1 << 20), 22, 1)),
          Result::Invalid, "a row far wider than the file"},
-        {"SixteenThousandSquare", Bytes(Patched(Patched(kCard, 18, 16384), 22, 16384)),
+        {"SixteenThousandSquare", FileOf(Patched(Patched(kCard, 18, 16384), 22, 16384)),
          Result::Invalid, "a 768 MB picture allocated for a 13 kB file"},
-        {"NegativeWidth", Bytes(Patched(kCard, 18, 0xffffffc9u)), Result::Invalid,
+        {"NegativeWidth", FileOf(Patched(kCard, 18, 0xffffffc9u)), Result::Invalid,
          "a negative width taken as a huge one, or as 55"},
-        {"ZeroHeight", Bytes(Patched(kCard, 22, 0)), Result::Invalid,
+        {"ZeroHeight", FileOf(Patched(kCard, 22, 0)), Result::Invalid,
          "a picture without rows accepted"},
-        {"PixelsBeyondTheEnd", Bytes(Patched(kCard, 10, 0x7fffff00)), Result::Invalid,
+        {"PixelsBeyondTheEnd", FileOf(Patched(kCard, 10, 0x7fffff00)), Result::Invalid,
          "a pixel offset past the end of the file"},
-        {"NotABitmapAtAll", Bytes("GIF89a this is no bitmap\n"), Result::Invalid,
+        {"NotABitmapAtAll", FileOf("GIF89a this is no bitmap\n"), Result::Invalid,
          "the picture's kind guessed from its contents"},
-        {"PngUnderABitmapName", Bytes(Png()), Result::Invalid,
+        {"PngUnderABitmapName", FileOf(Png()), Result::Invalid,
          "the picture's kind guessed from its contents"},
-        {"Empty", Bytes(QByteArray()), Result::Empty, "an empty file reported as a failure"},
+        {"Empty", FileOf(QByteArray()), Result::Empty, "an empty file reported as a failure"},
         {"AFolderOfThatName",
          [](const AssetFolder& folder, const QString& name) {
              folder.Remove(name);

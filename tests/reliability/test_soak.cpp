@@ -33,9 +33,6 @@
 
 namespace {
 
-const std::string kBetting = "Edit1 Button1 Button5 Button6 Button7 Button8 Button9 Button10 "
-                             "Button11 Button12 Button13 Button14 Button15";
-
 int FromEnvironment(const char* name, int fallback) {
     bool ok = false;
     const int value = qEnvironmentVariableIntValue(name, &ok);

@@ -16,12 +16,13 @@ namespace {
 
 using namespace std::string_literals;
 
-struct Case {
+// A text and the number it converts to.
+struct Conversion {
     std::string text;
     std::optional<int> value; // empty: refused
 };
 
-std::ostream& operator<<(std::ostream& out, const Case& c) {
+std::ostream& operator<<(std::ostream& out, const Conversion& c) {
     out << '"';
     for (unsigned char ch : c.text.substr(0, 40)) {
         if (ch < 0x20 || ch == 0x7f)
@@ -32,10 +33,10 @@ std::ostream& operator<<(std::ostream& out, const Case& c) {
     return out << (c.text.size() > 40 ? "...\"" : "\"");
 }
 
-class StrToIntCases : public ::testing::TestWithParam<Case> {};
+class StrToIntCases : public ::testing::TestWithParam<Conversion> {};
 
 TEST_P(StrToIntCases, ConvertsOrRefuses) {
-    const Case& c = GetParam();
+    const Conversion& c = GetParam();
     int value = 12345;
     const bool converted = TryStrToInt(c.text, value);
     ASSERT_EQ(converted, c.value.has_value());
@@ -49,66 +50,72 @@ TEST_P(StrToIntCases, ConvertsOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Decimal, StrToIntCases,
-    ::testing::Values(Case{"0", 0}, Case{"7", 7}, Case{"100", 100}, Case{"007", 7}, Case{"+7", 7},
-                      Case{"-7", -7}, Case{"-0", 0}, Case{"+0", 0}, Case{" 42", 42},
-                      Case{"     42", 42}, Case{"  -42", -42}, Case{"  +42", 42},
-                      Case{"2147483647", INT_MAX}, Case{"+2147483647", INT_MAX},
-                      Case{"-2147483647", -INT_MAX}, Case{"-2147483648", INT_MIN},
-                      Case{"0000000000000000000000000002147483647", INT_MAX},
-                      Case{"-000000000000000000000000002147483648", INT_MIN}));
+    ::testing::Values(Conversion{"0", 0}, Conversion{"7", 7}, Conversion{"100", 100},
+                      Conversion{"007", 7}, Conversion{"+7", 7}, Conversion{"-7", -7},
+                      Conversion{"-0", 0}, Conversion{"+0", 0}, Conversion{" 42", 42},
+                      Conversion{"     42", 42}, Conversion{"  -42", -42}, Conversion{"  +42", 42},
+                      Conversion{"2147483647", INT_MAX}, Conversion{"+2147483647", INT_MAX},
+                      Conversion{"-2147483647", -INT_MAX}, Conversion{"-2147483648", INT_MIN},
+                      Conversion{"0000000000000000000000000002147483647", INT_MAX},
+                      Conversion{"-000000000000000000000000002147483648", INT_MIN}));
 
 INSTANTIATE_TEST_SUITE_P(
     Hexadecimal, StrToIntCases,
-    ::testing::Values(Case{"$0", 0}, Case{"$1F", 31}, Case{"$1f", 31}, Case{"$ff", 255},
-                      Case{"$FF", 255}, Case{"  $10", 16}, Case{"$7FFFFFFF", INT_MAX},
-                      Case{"$00000000007fffffff", INT_MAX}, Case{"$80000000", std::nullopt},
-                      Case{"$FFFFFFFF", std::nullopt}, Case{"$100000000", std::nullopt},
-                      Case{"$", std::nullopt}, Case{"$g", std::nullopt}, Case{"$1g", std::nullopt},
-                      Case{"-$5", std::nullopt}, Case{"+$5", std::nullopt},
-                      Case{"$-5", std::nullopt}, Case{"$ 5", std::nullopt},
-                      Case{"0x1F", std::nullopt}, Case{"1F", std::nullopt},
-                      Case{"$$1", std::nullopt}));
+    ::testing::Values(Conversion{"$0", 0}, Conversion{"$1F", 31}, Conversion{"$1f", 31},
+                      Conversion{"$ff", 255}, Conversion{"$FF", 255}, Conversion{"  $10", 16},
+                      Conversion{"$7FFFFFFF", INT_MAX}, Conversion{"$00000000007fffffff", INT_MAX},
+                      Conversion{"$80000000", std::nullopt}, Conversion{"$FFFFFFFF", std::nullopt},
+                      Conversion{"$100000000", std::nullopt}, Conversion{"$", std::nullopt},
+                      Conversion{"$g", std::nullopt}, Conversion{"$1g", std::nullopt},
+                      Conversion{"-$5", std::nullopt}, Conversion{"+$5", std::nullopt},
+                      Conversion{"$-5", std::nullopt}, Conversion{"$ 5", std::nullopt},
+                      Conversion{"0x1F", std::nullopt}, Conversion{"1F", std::nullopt},
+                      Conversion{"$$1", std::nullopt}));
 
 INSTANTIATE_TEST_SUITE_P(
     Overflow, StrToIntCases,
-    ::testing::Values(Case{"2147483648", std::nullopt}, Case{"+2147483648", std::nullopt},
-                      Case{"-2147483649", std::nullopt}, Case{"4294967296", std::nullopt},
-                      Case{"4294967295", std::nullopt}, Case{"-4294967296", std::nullopt},
-                      Case{"21474836470", std::nullopt},
-                      Case{"99999999999999999999999999", std::nullopt},
-                      // 2^64 + 5 would come out as 5 if the digits wrapped around
-                      Case{"18446744073709551621", std::nullopt}));
+    ::testing::Values(
+        Conversion{"2147483648", std::nullopt}, Conversion{"+2147483648", std::nullopt},
+        Conversion{"-2147483649", std::nullopt}, Conversion{"4294967296", std::nullopt},
+        Conversion{"4294967295", std::nullopt}, Conversion{"-4294967296", std::nullopt},
+        Conversion{"21474836470", std::nullopt},
+        Conversion{"99999999999999999999999999", std::nullopt},
+        // 2^64 + 5 would come out as 5 if the digits wrapped around
+        Conversion{"18446744073709551621", std::nullopt}));
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, StrToIntCases,
-    ::testing::Values(
-        Case{"", std::nullopt}, Case{" ", std::nullopt}, Case{"    ", std::nullopt},
-        Case{"+", std::nullopt}, Case{"-", std::nullopt}, Case{" -", std::nullopt},
-        Case{"12 ", std::nullopt}, Case{"1 2", std::nullopt}, Case{"- 5", std::nullopt},
-        Case{"+-5", std::nullopt}, Case{"--5", std::nullopt}, Case{"5-", std::nullopt},
-        Case{"1.0", std::nullopt}, Case{"1e3", std::nullopt}, Case{"12a", std::nullopt},
-        Case{"a12", std::nullopt}, Case{"1,000", std::nullopt}, Case{"\t5", std::nullopt},
-        Case{"5\t", std::nullopt}, Case{"\n5", std::nullopt}, Case{"5\n", std::nullopt},
-        Case{"5\r\n", std::nullopt},
-        Case{"\x01"s
-             "5",
-             std::nullopt},
-        Case{"5\x7f", std::nullopt},
-        Case{"1\0"s
-             "2",
-             std::nullopt},
-        Case{"5\0"s, std::nullopt},
-        Case{"\0"s
-             "5",
-             std::nullopt},
-        // full-width digits, sign and blank as a Japanese input method types them
-        Case{"１２３", std::nullopt}, Case{"－５", std::nullopt}, Case{"＋５", std::nullopt},
-        Case{"　5", std::nullopt}, Case{"5　", std::nullopt},
-        // other scripts' digits and a non-breaking space
-        Case{"٣", std::nullopt},
-        Case{"\xc2\xa0"
-             "5",
-             std::nullopt}));
+    ::testing::Values(Conversion{"", std::nullopt}, Conversion{" ", std::nullopt},
+                      Conversion{"    ", std::nullopt}, Conversion{"+", std::nullopt},
+                      Conversion{"-", std::nullopt}, Conversion{" -", std::nullopt},
+                      Conversion{"12 ", std::nullopt}, Conversion{"1 2", std::nullopt},
+                      Conversion{"- 5", std::nullopt}, Conversion{"+-5", std::nullopt},
+                      Conversion{"--5", std::nullopt}, Conversion{"5-", std::nullopt},
+                      Conversion{"1.0", std::nullopt}, Conversion{"1e3", std::nullopt},
+                      Conversion{"12a", std::nullopt}, Conversion{"a12", std::nullopt},
+                      Conversion{"1,000", std::nullopt}, Conversion{"\t5", std::nullopt},
+                      Conversion{"5\t", std::nullopt}, Conversion{"\n5", std::nullopt},
+                      Conversion{"5\n", std::nullopt}, Conversion{"5\r\n", std::nullopt},
+                      Conversion{"\x01"s
+                                 "5",
+                                 std::nullopt},
+                      Conversion{"5\x7f", std::nullopt},
+                      Conversion{"1\0"s
+                                 "2",
+                                 std::nullopt},
+                      Conversion{"5\0"s, std::nullopt},
+                      Conversion{"\0"s
+                                 "5",
+                                 std::nullopt},
+                      // full-width digits, sign and blank as a Japanese input method types them
+                      Conversion{"１２３", std::nullopt}, Conversion{"－５", std::nullopt},
+                      Conversion{"＋５", std::nullopt}, Conversion{"　5", std::nullopt},
+                      Conversion{"5　", std::nullopt},
+                      // other scripts' digits and a non-breaking space
+                      Conversion{"٣", std::nullopt},
+                      Conversion{"\xc2\xa0"
+                                 "5",
+                                 std::nullopt}));
 
 // The text goes into the message between FSI and PDI (IsolatedText), so that it cannot
 // reorder the message's own words.

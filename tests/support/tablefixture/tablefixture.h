@@ -32,6 +32,10 @@ std::uint32_t FindDeal(TestClock& clock, const DealWanted& wanted, std::uint32_t
 // order, separated by blanks.
 std::string VisibleControls(const TForm1& form);
 
+// VisibleControls of a table that waits for a stake.
+inline const std::string kBetting = "Edit1 Button1 Button5 Button6 Button7 Button8 Button9 "
+                                    "Button10 Button11 Button12 Button13 Button14 Button15";
+
 // Writes a small bitmap for every picture the table opens: the 52 cards, "no.bmp" and
 // "closed.bmp".
 void WritePictures(const AssetFolder& folder);
