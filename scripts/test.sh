@@ -46,10 +46,14 @@ build_jobs=$((memory_mib / 3500))
 [ "$build_jobs" -ge 2 ] || build_jobs=2
 export BJ_BUILD_JOBS=$build_jobs
 # The two suites run at once and share the cores, so that the soak at the head of each has
-# a core of its own and neither suite stretches the other.
+# a core of its own and neither suite stretches the other. On a machine of a few cores the
+# sum of the suites' tests is what takes long, so each suite keeps every core busy.
 suite_jobs=$(((jobs + 1) / 2))
 asan_jobs=$((jobs - suite_jobs))
-[ "$asan_jobs" -ge 1 ] || asan_jobs=1
+if [ "$jobs" -le 4 ]; then
+    suite_jobs=$jobs
+    asan_jobs=$jobs
+fi
 [ "${BJ_QUICK_TEST:-}" != 1 ] || suite_jobs=$jobs
 
 packages=(--test)
