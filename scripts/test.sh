@@ -67,6 +67,18 @@ rm -rf "$logs"
 mkdir -p "$logs"
 run_started=$SECONDS
 
+# The compiler cache's counts, so that the end of the run tells how much of this run it
+# served.
+ccache_counts() { # prints "HITS MISSES"
+    if command -v ccache >/dev/null && [ "${CCACHE_DISABLE:-}" != 1 ]; then
+        ccache --print-stats 2>/dev/null | awk -F'\t' '
+            $1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { hits += $2 }
+            $1 == "cache_miss" { misses += $2 }
+            END { print hits + 0, misses + 0 }'
+    fi
+}
+ccache_before=$(ccache_counts)
+
 # stage NAME COMMAND...: runs COMMAND in a subshell of its own with errexit on (after "||"
 # errexit would be off, and a failure inside the stage other than its last command would
 # pass unnoticed), its output to LOG_DIR/NAME.log; records "STATUS SECONDS" in
@@ -111,9 +123,12 @@ report() {
     printf '   %-11s %5d s\n' "in all" $((SECONDS - run_started))
     python3 "$root/scripts/test-failures.py" "$logs/failures.txt" \
         "$BJ_CACHE_DIR/failures.log" "$logs" || true
-    if command -v ccache >/dev/null && [ "${CCACHE_DISABLE:-}" != 1 ]; then
-        ccache --show-stats 2>/dev/null | grep -E '^(Cacheable calls|  Hits|  Misses)' |
-            sed 's/^ */   ccache: /' || true
+    local before after
+    read -r -a before <<<"${ccache_before:-}"
+    read -r -a after <<<"$(ccache_counts)"
+    if [ ${#before[@]} -eq 2 ] && [ ${#after[@]} -eq 2 ]; then
+        echo "   compiler cache: $((after[0] - before[0])) hits, $((after[1] - before[1])) misses" \
+            "(in $CCACHE_DIR)"
     fi
     if [ $status -ne 0 ]; then
         local failed=()
