@@ -14,9 +14,9 @@
 #   realtime    the tests labelled realtime of both builds, one at a time, with one retry
 #   wine        the Windows zip played under Wine (tests/windows/smoke.sh)
 # After format, the stages that do not wait on each other run at the same time: build, then
-# suite, tidy and orca beside each other; sanitizers; fuzzing; windows. The last two stages need a
+# suite and tidy beside each other; sanitizers; fuzzing; windows. The last two stages need a
 # quiet machine (they measure wall-clock time), so they run after all the others, beside
-# each other: both mostly wait on the clock.
+# each other: both mostly wait on the clock; orca follows realtime.
 # Each stage writes its own log (LOG_DIR/<stage>.log) and prints its wall time as it ends;
 # a failed stage prints its name and the last lines of its log, and fails the run. At the
 # end come the wall time of every stage, and the name and last lines of every test that
@@ -196,7 +196,7 @@ wine_smoke() {
 
 stage format check_format
 
-# The GCC lane: the build, then the suite, tidy and the screen reader beside each other.
+# The GCC lane: the build, then the suite and tidy beside each other.
 gcc_lane() {
     stage build build_suite || return 1
     local status=0 pids=() pid
@@ -205,8 +205,6 @@ gcc_lane() {
     if [ "${BJ_QUICK_TEST:-}" != 1 ]; then
         # tidy waits on nothing's clock: it takes what the suites leave.
         stage tidy nice -n 5 bash "$root/scripts/tidy.sh" "$build" "$jobs" &
-        pids+=($!)
-        stage orca bash "$root/scripts/orca-transcript.sh" "$build" "$logs/orca-transcript.txt" &
         pids+=($!)
     fi
     for pid in "${pids[@]}"; do
@@ -235,9 +233,20 @@ done
 
 # The quiet part, once everything else has ended: the realtime tests, one at a time, beside
 # the Wine run; each mostly waits on the clock, and neither loads the machine much.
+# Orca follows the realtime tests: on a busy machine it falls behind the game's news and
+# drops the older of two it has not spoken yet.
+quiet_lane() {
+    local status=0
+    stage realtime realtime || status=1
+    if [ "${BJ_QUICK_TEST:-}" != 1 ]; then
+        stage orca bash "$root/scripts/orca-transcript.sh" "$build" "$logs/orca-transcript.txt" ||
+            status=1
+    fi
+    return $status
+}
 quiet=()
 if passed build; then
-    stage realtime realtime &
+    quiet_lane &
     quiet+=($!)
 fi
 if passed windows; then
