@@ -66,6 +66,7 @@ source "$root/scripts/ctest-stages.sh"
 rm -rf "$logs"
 mkdir -p "$logs"
 run_started=$SECONDS
+stages=(format build suite tidy orca sanitizers fuzzing windows realtime wine)
 
 # The compiler cache's counts, so that the end of the run tells how much of this run it
 # served.
@@ -114,7 +115,7 @@ passed() { # NAME: the stage ran and passed
 report() {
     local status=$? name result
     echo "== Wall time by stage ($jobs cores; stages after format overlap)"
-    for name in format build suite tidy orca sanitizers fuzzing windows realtime wine; do
+    for name in "${stages[@]}"; do
         if [ -f "$logs/$name.result" ]; then
             read -r result seconds <"$logs/$name.result"
             printf '   %-11s %5d s%s\n' "$name" "$seconds" "$([ "$result" = 0 ] || echo ", FAILED")"
@@ -132,7 +133,7 @@ report() {
     fi
     if [ $status -ne 0 ]; then
         local failed=()
-        for name in format build suite tidy orca sanitizers fuzzing windows realtime wine; do
+        for name in "${stages[@]}"; do
             [ -f "$logs/$name.result" ] && ! passed "$name" && failed+=("$name")
         done
         echo "== the run FAILED${failed[*]:+: ${failed[*]}}" >&2
@@ -157,6 +158,7 @@ build_suite() {
 
 asan_build=${SANITIZE_BUILD_DIR:-$root/build-asan}
 fuzz_build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+windows_build=$root/build-windows
 
 sanitizers() {
     SANITIZE_BUILD_ONLY=1 SANITIZE_BUILD_DIR=$asan_build SANITIZE_JOBS=$build_jobs \
@@ -174,7 +176,7 @@ realtime() {
     local status=0
     echo "=== the GCC build"
     run_ctest_realtime "$build" "$logs/realtime.xml" || status=$?
-    if [ -d "$asan_build" ] && passed sanitizers; then
+    if passed sanitizers; then
         echo "=== the sanitizer build"
         (
             source "$root/scripts/sanitizer-env.sh" "$root"
@@ -185,12 +187,13 @@ realtime() {
 }
 
 windows_zip() {
-    BJ_SMOKE_TEST=0 bash "$root/scripts/windows.sh"
+    # Named here: windows.sh also reads BUILD_DIR, which is the suite's folder in this script.
+    BUILD_DIR=$windows_build BJ_SMOKE_TEST=0 bash "$root/scripts/windows.sh"
 }
 
 wine_smoke() {
     local zip
-    zip=$(ls "${BUILD_DIR_WINDOWS:-$root/build-windows}"/blackjack-*-win64.zip)
+    zip=$(ls "$windows_build"/blackjack-*-win64.zip)
     bash "$root/tests/windows/smoke.sh" "$zip"
 }
 

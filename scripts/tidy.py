@@ -52,7 +52,7 @@ def entry_arguments(entry):
     return shlex.split(entry["command"])
 
 
-def preprocess_command(args, source, compiler):
+def preprocess_command(args, compiler):
     """The entry's compile command turned into one that writes the preprocessed text,
     comments kept (NOLINT lives in comments) and line markers left out (they name paths)."""
     out = [compiler]
@@ -85,9 +85,8 @@ def remembered(mark, key):
 
 
 class Checker:
-    def __init__(self, root, build, work_db, tidy, cache, salt):
+    def __init__(self, root, work_db, tidy, cache, salt):
         self.root = root
-        self.build = build
         self.work_db = work_db
         self.tidy = tidy
         self.cache = cache
@@ -101,7 +100,7 @@ class Checker:
         if not self.cache or not self.compiler:
             return None
         args = entry_arguments(entry)
-        command = preprocess_command(args, path, self.compiler)
+        command = preprocess_command(args, self.compiler)
         done = subprocess.run(command, cwd=entry["directory"], capture_output=True)
         if done.returncode != 0:
             return None
@@ -207,7 +206,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         with open(os.path.join(work, "compile_commands.json"), "w", encoding="utf-8") as out:
             json.dump([entry for entry, _ in picked], out, indent=1)
-        checker = Checker(root, build, work, tidy, cache, salt.hexdigest())
+        checker = Checker(root, work, tidy, cache, salt.hexdigest())
         findings, reused = [], 0
         with concurrent.futures.ThreadPoolExecutor(max_workers=int(jobs)) as pool:
             for path, was_reused, found in pool.map(lambda p: checker.check(*p), picked):

@@ -48,10 +48,9 @@ fi
 
 # The sources are checked by scripts/tidy.py: each tracked source the build compiles, once,
 # and only when it may have changed since a clean check (BJ_CACHE_DIR/tidy; see the script).
+source "$root/scripts/cache-env.sh" "$root"
 cache_args=()
-if [[ ${BJ_NO_CACHE:-} != 1 ]]; then
-    cache_args=("${BJ_CACHE_DIR:-${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/blackjack}/tidy")
-fi
+[[ ${BJ_NO_CACHE:-} == 1 ]] || cache_args=("$BJ_CACHE_DIR/tidy")
 python3 "$root/scripts/tidy.py" "$root" "$build" "$jobs" "$tidy" "${cache_args[@]}" || {
     echo "tidy: clang-tidy found problems (see above)" >&2
     exit 1
