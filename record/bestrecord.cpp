@@ -42,7 +42,11 @@ constexpr qint64 kOwnerlessLockMs = 1'000;
 // Removes a lock file that names no owner and is old enough not to be one being made. False
 // when something that is not a file stands in the lock's place: it can never be taken.
 bool ClearOwnerlessLock(const QString& path) {
-    const QFileInfo info(path);
+    // Every question below is answered from this one look: asked one by one, the first
+    // (does it exist?) and the next (is it a file?) could see a lock before and after its
+    // owner let it go, and a lock just freed would read as something that is not a file.
+    QFileInfo info(path);
+    info.stat();
     if (!info.exists() && !info.isSymLink())
         return true;
     if (!info.isFile() || info.isSymLink())
