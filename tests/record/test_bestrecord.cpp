@@ -291,6 +291,9 @@ struct LockCase {
     const char* suffix;
     Leftover leftover;
     bool saves;
+    // The file's time from now: left a while ago, or ahead of the clock (a clock that was
+    // fast when it was left, a backup put back).
+    int secondsFromNow = -60;
 };
 
 void PrintTo(const LockCase& c, std::ostream* os) {
@@ -305,7 +308,7 @@ qint64 EndedProcess() {
     return done.processId() > 0 ? done.processId() : 999'999'999;
 }
 
-void MakeLeftover(const QString& path, Leftover leftover) {
+void MakeLeftover(const QString& path, Leftover leftover, int secondsFromNow) {
     if (leftover == Leftover::Folder) {
         QDir().mkpath(path);
         return;
@@ -319,9 +322,9 @@ void MakeLeftover(const QString& path, Leftover leftover) {
         file.write(QByteArray::number(EndedProcess()) + "\nblackjack\n" +
                    QSysInfo::machineHostName().toUtf8() + "\n");
     }
-    // Left a while ago, not one being made this moment.
+    // Not one being made this moment.
     ASSERT_TRUE(file.flush());
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(secondsFromNow),
                                  QFileDevice::FileModificationTime));
 }
 
@@ -333,7 +336,7 @@ TEST_P(LeftoverLock, IsBrokenOrFailsTheSaveNeverFreezesIt) {
     store.WriteRecord("800", "5", "6", "t");
     const QByteArray before = store.RecordBytes();
     const QString lock = store.RecordFile() + QString::fromLatin1(c.suffix);
-    ASSERT_NO_FATAL_FAILURE(MakeLeftover(lock, c.leftover));
+    ASSERT_NO_FATAL_FAILURE(MakeLeftover(lock, c.leftover, c.secondsFromNow));
 
     ClosingGame state = Closing(900, 1, 2);
     if (c.saves) {
@@ -352,6 +355,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LockCase{"EmptySaveLock", ".save.lock", Leftover::Empty, true},
                     LockCase{"JunkSaveLock", ".save.lock", Leftover::Junk, true},
                     LockCase{"SaveLockOfAnEndedProcess", ".save.lock", Leftover::DeadOwner, true},
+                    LockCase{"EmptySaveLockDatedAhead", ".save.lock", Leftover::Empty, true, 600},
+                    LockCase{"JunkSaveLockDatedADayAhead", ".save.lock", Leftover::Junk, true,
+                             86'400},
+                    LockCase{"SaveLockOfAnEndedProcessDatedAhead", ".save.lock",
+                             Leftover::DeadOwner, true, 86'400},
                     LockCase{"FolderAsSaveLock", ".save.lock", Leftover::Folder, false},
                     LockCase{"EmptyNewFile", ".saving", Leftover::Empty, true},
                     LockCase{"JunkNewFile", ".saving", Leftover::Junk, true},
