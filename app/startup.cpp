@@ -11,8 +11,17 @@
 #include "table/bj102.h"
 
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+
+void PrepareProcess() {
+#ifdef Q_OS_UNIX
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+    SettleConfigHome();
+}
 
 StartedForms StartBlackJack(Scheduler& scheduler) {
     SetApplicationTitle(kTableCaption);
@@ -85,7 +94,7 @@ int RunBlackJack(int& argc, char** argv) {
                    stderr);
         return 1;
     }
-    IgnoreInvalidConfigHome();
+    PrepareProcess();
     QApplication app(argc, argv);
     // The same look everywhere, and one that paints buttons in their palette's colours (the
     // Windows styles draw the system's face under the white captions instead).

@@ -19,6 +19,13 @@ struct StartedForms {
     TForm3* help = nullptr;
 };
 
+// What the process settles before the QApplication exists:
+// - Writes that fail end nothing: a standard error whose reader has gone (SIGPIPE) and a
+//   file-size limit (SIGXFSZ) would end the program in the middle of a save by default; the
+//   signals are ignored, and the write fails as on a full disk (the save's own checks).
+// - The record's folder (SettleConfigHome, record/regini.h).
+void PrepareProcess();
+
 // Everything after the QApplication exists and before the event loop: names the
 // application, maps the fonts, creates the three windows in order (setting the globals
 // Form1, Form2 and Form3) and shows the table. A failure while a window is created has been
@@ -40,6 +47,7 @@ void DestroyForms();
 bool DisplayAvailable(int argc, const char* const* argv);
 
 // The whole program, for main. The command line is answered first (commandline.h): --help
-// and --version print and return 0, a usage error returns 2. Then, without a display, it
-// prints one line to standard error and returns 1 before anything of the toolkit starts.
+// and --version print and return 0, a usage error returns 2. Then PrepareProcess, and, without a
+// display, it prints one line to standard error and returns 1 before anything of the toolkit
+// starts.
 int RunBlackJack(int& argc, char** argv);

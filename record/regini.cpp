@@ -5,10 +5,17 @@
 #include "record/initext.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QSettings>
 #include <QStandardPaths>
+
+#ifndef Q_OS_WIN
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+#endif
 
 using rtl::Exception;
 using rtl::Format;
@@ -22,11 +29,38 @@ namespace {
 
 } // namespace
 
-void IgnoreInvalidConfigHome() {
 #ifndef Q_OS_WIN
-    const QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!home.isEmpty() && QDir::isRelativePath(home))
+namespace {
+
+// Whether a folder named by these bytes is the folder Qt finds by its name: file names go
+// through text, and bytes that are not UTF-8 come back as other bytes, naming a folder no
+// one named.
+bool NamesItself(const QByteArray& bytes) {
+    return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
+}
+
+} // namespace
+#endif
+
+void SettleConfigHome() {
+#ifndef Q_OS_WIN
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    if (!configHome.isEmpty() &&
+        (!NamesItself(configHome) || QDir::isRelativePath(QFile::decodeName(configHome))))
         qunsetenv("XDG_CONFIG_HOME");
+    if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME") && qEnvironmentVariableIsEmpty("HOME")) {
+        // Without it Qt takes the root folder for the home. The user database names the
+        // right one; one that is not absolute, or not a name Qt can use, is no better.
+        std::vector<char> buffer(16'384);
+        passwd entry{};
+        passwd* found = nullptr;
+        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+            found->pw_dir) {
+            const QByteArray home(found->pw_dir);
+            if (home.startsWith('/') && NamesItself(home))
+                qputenv("HOME", home);
+        }
+    }
 #endif
 }
 

@@ -36,11 +36,15 @@ inline constexpr const char* kMsgCreateKeyFailed = "ｷｰ %s の作成に失敗
 inline constexpr const char* kRecordOrganization = "BJ";
 inline constexpr const char* kRecordApplication = "record";
 
-// A relative XDG_CONFIG_HOME is invalid by the XDG base-directory rules and is ignored (the
-// variable is removed from the environment), so that the record stays in ~/.config/BJ instead
-// of below whatever folder the game was started from. The program calls this first thing,
-// before anything of the toolkit reads a setting. Nothing on Windows.
-void IgnoreInvalidConfigHome();
+// Where the record's folder comes from, settled before anything of the toolkit reads a
+// setting (the program calls this first thing; nothing on Windows):
+// - An XDG_CONFIG_HOME that is relative is invalid by the XDG base-directory rules, and one
+//   whose bytes are not UTF-8 names a folder that Qt's file names cannot reach (it would
+//   make a folder of another name beside it). Either is ignored (the variable is removed
+//   from the environment), so the record stays in ~/.config/BJ.
+// - With neither XDG_CONFIG_HOME nor HOME set, HOME is set to the home folder the user
+//   database names, so the record does not go to /.config.
+void SettleConfigHome();
 
 class TRegIniFile {
 public:

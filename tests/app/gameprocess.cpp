@@ -7,6 +7,7 @@
 #include <QThread>
 #include <csignal>
 #include <sys/types.h>
+#include <unistd.h>
 
 QString ShippedGame() {
     return QStringLiteral(BJ_PROGRAM);
@@ -17,7 +18,8 @@ QString WonHandGame() {
 }
 
 GameProcess::GameProcess(const QString& program, const QProcessEnvironment& extra,
-                         const std::vector<int>& ignored) {
+                         const std::vector<int>& ignored, const QStringList& arguments,
+                         StandardErrorTo standardError) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Offscreen and silent unless the test says otherwise.
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -28,13 +30,19 @@ GameProcess::GameProcess(const QString& program, const QProcessEnvironment& extr
     process_.setWorkingDirectory(AssetFolder::SourceDir());
     // The test runner may itself run with SIGINT ignored (a background job), and the game
     // would keep that as nohup wants it.
-    process_.setChildProcessModifier([ignored] {
-        for (int signal : {SIGTERM, SIGHUP, SIGINT})
+    process_.setChildProcessModifier([ignored, standardError] {
+        for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGPIPE})
             std::signal(signal, SIG_DFL);
         for (int signal : ignored)
             std::signal(signal, SIG_IGN);
+        int ends[2] = {-1, -1};
+        if (standardError == StandardErrorTo::DeadPipe && ::pipe(ends) == 0) {
+            ::dup2(ends[1], STDERR_FILENO);
+            ::close(ends[0]);
+            ::close(ends[1]);
+        }
     });
-    process_.start(program, {});
+    process_.start(program, arguments);
     process_.waitForStarted(30'000);
 }
 
@@ -59,6 +67,19 @@ QStringList GameProcess::WaitReady() {
         process_.waitForReadyRead(100);
     }
     return {};
+}
+
+bool GameProcess::WaitPrinted(const QByteArray& text) {
+    const QDeadlineTimer deadline(30'000);
+    while (!deadline.hasExpired()) {
+        output_ += process_.readAllStandardOutput();
+        if (output_.contains(text))
+            return true;
+        if (process_.state() == QProcess::NotRunning)
+            break;
+        process_.waitForReadyRead(100);
+    }
+    return false;
 }
 
 unsigned long long GameProcess::StatusMask(const char* field) const {

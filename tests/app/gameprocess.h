@@ -16,11 +16,16 @@ QString WonHandGame();
 
 class GameProcess {
 public:
-    // Starts the program with these variables set on top of the test's environment; the
-    // three ending signals are handled by default in it, except those given, which it
-    // starts with ignored.
+    // How its standard error is connected: read by the test, or a pipe whose reader has
+    // gone (every write to it fails, and raises SIGPIPE).
+    enum class StandardErrorTo { Test, DeadPipe };
+
+    // Starts the program with these arguments and these variables set on top of the test's
+    // environment; the three ending signals are handled by default in it, except those
+    // given, which it starts with ignored.
     explicit GameProcess(const QString& program, const QProcessEnvironment& extra = {},
-                         const std::vector<int>& ignored = {});
+                         const std::vector<int>& ignored = {}, const QStringList& arguments = {},
+                         StandardErrorTo standardError = StandardErrorTo::Test);
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -28,6 +33,8 @@ public:
     // The words after "ready" on the line the game prints when it is ready; empty if it
     // ended or printed none within 30 s.
     QStringList WaitReady();
+    // Waits (up to 30 s) until the game has printed a line that holds the text.
+    bool WaitPrinted(const QByteArray& text);
     // Whether the process has a handler of its own for the signal, or ignores it.
     bool Catches(int signal) const;
     bool Ignores(int signal) const;

@@ -86,6 +86,38 @@ TEST(SignalEndsTheGame, AStoreThatCannotBeWrittenEndsTheGameWithStatusOne) {
         << err.toStdString();
 }
 
+// A standard error whose reader has gone (a closed log pipe) fails its writes and ends
+// nothing: the open box's text written there as the signal closes it, and a failed save's
+// message, and the close still goes on by its rules.
+TEST(SignalEndsTheGame, AStandardErrorNoOneReadsEndsNothing) {
+    struct Case {
+        const char* name;
+        bool blockedStore;
+        const char* money; // the record after
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"a box open", false, "600", 0},
+        {"a box open and a store that cannot be written", true, "<no file>", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFolder store;
+        if (c.blockedStore)
+            store.BlockFolder();
+        GameProcess game(WonHandGame(), {}, {}, {QStringLiteral("--error-box")},
+                         GameProcess::StandardErrorTo::DeadPipe);
+        ASSERT_FALSE(game.WaitReady().isEmpty());
+        ASSERT_TRUE(game.WaitPrinted("box open"));
+        ASSERT_TRUE(game.WaitUntilCatching(SIGTERM));
+        game.Send(SIGTERM);
+        ASSERT_TRUE(game.WaitEnded());
+        EXPECT_EQ(game.ExitStatus(), QProcess::NormalExit) << "ended by a signal";
+        EXPECT_EQ(game.ExitCode(), c.exitCode);
+        EXPECT_EQ(store.Value("BJ\\Money", "Money"), c.money);
+    }
+}
+
 // A game started with a signal ignored, as nohup starts it, keeps it ignored.
 TEST(SignalEndsTheGame, ASignalIgnoredAtStartStaysIgnored) {
     StoreFolder store;

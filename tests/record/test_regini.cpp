@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -448,4 +450,82 @@ TEST(RegIniFile, APipeInTheRecordsPlaceNeitherBlocksNorIsReplaced) {
     struct stat info {};
     ASSERT_EQ(lstat(QFile::encodeName(store.RecordFile()).constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// Where the record's folder comes from: XDG_CONFIG_HOME when it names a folder Qt can reach
+// by its name, else HOME's .config; with neither set, the home the user database names
+// (Qt would take the root folder). The variables are set for the case and put back after.
+namespace {
+
+class SavedVariables {
+public:
+    SavedVariables() {
+        for (Saved& v : saved_) {
+            v.set = qEnvironmentVariableIsSet(v.name);
+            v.value = qgetenv(v.name);
+        }
+    }
+    ~SavedVariables() {
+        for (const Saved& v : saved_) {
+            if (v.set)
+                qputenv(v.name, v.value);
+            else
+                qunsetenv(v.name);
+        }
+    }
+    SavedVariables(const SavedVariables&) = delete;
+    SavedVariables& operator=(const SavedVariables&) = delete;
+
+private:
+    struct Saved {
+        const char* name;
+        bool set = false;
+        QByteArray value;
+    };
+    Saved saved_[2] = {{"XDG_CONFIG_HOME", false, {}}, {"HOME", false, {}}};
+};
+
+void Put(const char* name, const std::optional<QByteArray>& value) {
+    if (value)
+        qputenv(name, *value);
+    else
+        qunsetenv(name);
+}
+
+QByteArray UserDatabaseHome() {
+    const passwd* entry = getpwuid(getuid());
+    return entry && entry->pw_dir ? QByteArray(entry->pw_dir) : QByteArray();
+}
+
+} // namespace
+
+TEST(ConfigHome, IsTheFolderNamedWhenQtCanReachItElseTheHomesConfigFolder) {
+    const QTemporaryDir dir;
+    const QByteArray base = QFile::encodeName(dir.path());
+    const QByteArray home = base + "/home";
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> configHome, home;
+        QByteArray folder; // where the record goes: <folder>/BJ/record.ini
+    };
+    const Case cases[] = {
+        {"an absolute folder", base + "/conf", home, base + "/conf"},
+        {"an absolute folder in UTF-8", base + "/conf-caf\xc3\xa9", home,
+         base + "/conf-caf\xc3\xa9"},
+        {"a name that is not UTF-8", base + "/conf-caf\xe9", home, home + "/.config"},
+        {"half a character", base + "/conf-\xe3\x81", home, home + "/.config"},
+        {"a relative folder", QByteArray("relative/conf"), home, home + "/.config"},
+        {"empty", QByteArray(), home, home + "/.config"},
+        {"no XDG_CONFIG_HOME", std::nullopt, home, home + "/.config"},
+        {"neither it nor HOME", std::nullopt, std::nullopt, UserDatabaseHome() + "/.config"},
+        {"neither, HOME empty", std::nullopt, QByteArray(), UserDatabaseHome() + "/.config"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SavedVariables saved;
+        Put("XDG_CONFIG_HOME", c.configHome);
+        Put("HOME", c.home);
+        SettleConfigHome();
+        EXPECT_EQ(QFile::encodeName(TRegIniFile(kRoot).FileName()), c.folder + "/BJ/record.ini");
+    }
 }

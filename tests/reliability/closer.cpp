@@ -4,21 +4,21 @@
 //   reliability_closer MONEY WINS LOSSES [FILE_SIZE_LIMIT]
 //
 // Starts the game as the program does (offscreen, on a test clock, in the current folder's
-// pictures and with the store of XDG_CONFIG_HOME, or of HOME when that is not valid), sets the
-// bankroll and counts, prints "ready" and waits for a line on its input. Then, with no file of the
-// process allowed to grow past FILE_SIZE_LIMIT bytes if one is given (a full disk: writes fail,
-// SIGXFSZ is ignored), it closes the table as Exit does. It prints every error box as "box:
-// <text>", then "closed" if the table closed or "open" if it stayed open.
+// pictures, with the store of XDG_CONFIG_HOME, or of HOME when that is not valid, and the
+// program's own signal settings), sets the bankroll and counts, prints "ready" and waits for
+// a line on its input. Then, with no file of the process allowed to grow past FILE_SIZE_LIMIT
+// bytes if one is given (a full disk, or a limit the user set: writes fail, and the signal
+// such a write raises must not end the game), it closes the table as Exit does. It prints
+// every error box as "box: <text>", then "closed" if the table closed or "open" if it stayed
+// open.
 
 #include "app/startup.h"
-#include "record/regini.h"
 #include "table/bj102.h"
 #include "table/gamestate.h"
 #include "tests/support/errorboxcatcher.h"
 #include "tests/support/testclock/testclock.h"
 
 #include <QApplication>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    IgnoreInvalidConfigHome();
+    PrepareProcess();
     QApplication app(argc, argv);
     ErrorBoxCatcher boxes;
     TestClock clock;
@@ -47,7 +47,6 @@ int main(int argc, char** argv) {
     std::string go;
     std::getline(std::cin, go);
     if (argc > 4) {
-        std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = static_cast<rlim_t>(std::atol(argv[4]));
