@@ -64,6 +64,7 @@ template <typename Function> Function* Next(const char* name) {
 
 extern "C" {
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 int lstat(const char* path, struct stat* buf) noexcept {
     static auto* next = Next<int(const char*, struct stat*)>("lstat");
     const int result = next(path, buf);
@@ -71,6 +72,7 @@ int lstat(const char* path, struct stat* buf) noexcept {
     return result;
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 int stat(const char* path, struct stat* buf) noexcept {
     static auto* next = Next<int(const char*, struct stat*)>("stat");
     const int result = next(path, buf);
@@ -78,6 +80,7 @@ int stat(const char* path, struct stat* buf) noexcept {
     return result;
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 int lstat64(const char* path, struct stat64* buf) noexcept {
     static auto* next = Next<int(const char*, struct stat64*)>("lstat64");
     const int result = next(path, buf);
@@ -85,6 +88,7 @@ int lstat64(const char* path, struct stat64* buf) noexcept {
     return result;
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 int stat64(const char* path, struct stat64* buf) noexcept {
     static auto* next = Next<int(const char*, struct stat64*)>("stat64");
     const int result = next(path, buf);
@@ -92,6 +96,7 @@ int stat64(const char* path, struct stat64* buf) noexcept {
     return result;
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 int statx(int dirfd, const char* path, int flags, unsigned mask, struct statx* buf) noexcept {
     static auto* next = Next<int(int, const char*, int, unsigned, struct statx*)>("statx");
     const int result = next(dirfd, path, flags, mask, buf);
@@ -99,6 +104,7 @@ int statx(int dirfd, const char* path, int flags, unsigned mask, struct statx* b
     return result;
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 int access(const char* path, int mode) noexcept {
     static auto* next = Next<int(const char*, int)>("access");
     const int result = next(path, mode);
