@@ -89,9 +89,7 @@ int RunBlackJack(int& argc, char** argv) {
     if (const std::optional<int> code = AnswerCommandLine(argc, argv, stdout, stderr))
         return *code;
     if (!DisplayAvailable(argc, argv)) {
-        std::fputs("blackjack: cannot start: it needs a graphical display, and neither DISPLAY "
-                   "nor WAYLAND_DISPLAY is set\n",
-                   stderr);
+        std::fputs(NoDisplayText(SystemMessageLanguage()).c_str(), stderr);
         return 1;
     }
     PrepareProcess();
