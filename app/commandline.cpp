@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include <QLocale>
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -36,16 +38,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (!options || arg.size() < 2 || arg[0] != '-')
-            return {CommandLineAction::UsageError,
-                    "unexpected argument '" + std::string(arg) + "'"};
+            return {CommandLineAction::UsageError, UsageProblem::UnexpectedArgument,
+                    std::string(arg)};
         if (arg == "--") {
             options = false;
             continue;
         }
-        if (arg == "--help" || arg == "-h")
-            return {CommandLineAction::PrintHelp, {}};
-        if (arg == "--version" || arg == "-v")
-            return {CommandLineAction::PrintVersion, {}};
+        for (const CommandLineOption& option : kOptions) {
+            if (arg == option.longName || arg == option.shortName)
+                return {option.action, UsageProblem::None, {}};
+        }
         // The toolkit reads its options with one dash or two.
         const std::string_view name = arg.substr(arg.starts_with("--") ? 2 : 1);
         if (const auto equals = name.find('='); equals != std::string_view::npos) {
@@ -56,50 +58,107 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         } else if (Contains(kToolkitOptionsWithValue, name)) {
             if (++i < argc)
                 continue;
-            return {CommandLineAction::UsageError,
-                    "option '" + std::string(arg) + "' requires an argument"};
+            return {CommandLineAction::UsageError, UsageProblem::MissingValue, std::string(arg)};
         }
-        return {CommandLineAction::UsageError, "unrecognized option '" + std::string(arg) + "'"};
+        return {CommandLineAction::UsageError, UsageProblem::UnrecognizedOption, std::string(arg)};
     }
     return {};
 }
 
-std::string UsageText() {
-    return "Usage: blackjack [OPTION]...\n"
-           "Play blackjack against the dealer at a green card table (Japanese user interface).\n"
-           "\n"
-           "  -h, --help     display this help and exit\n"
-           "  -v, --version  output version information and exit\n"
-           "\n"
-           "The toolkit's own options, such as -platform, -display and -style, are accepted.\n"
-           "The best record is kept in $XDG_CONFIG_HOME/BJ/record.ini\n"
-           "(~/.config/BJ/record.ini when XDG_CONFIG_HOME is not set).\n";
+MessageLanguage SystemMessageLanguage() {
+    // QLocale reads the variables as the C library does, without needing the locale to be
+    // installed.
+    return QLocale::system().language() == QLocale::Japanese ? MessageLanguage::Japanese
+                                                             : MessageLanguage::English;
 }
 
-std::string VersionText() {
+std::string UsageText(MessageLanguage language) {
+    const bool japanese = language == MessageLanguage::Japanese;
+    std::string text = japanese ? "使い方: blackjack [ｵﾌﾟｼｮﾝ]...\n"
+                                  "緑のｶｰﾄﾞﾃｰﾌﾞﾙでﾃﾞｨｰﾗｰと勝負するﾌﾞﾗｯｸｼﾞｬｯｸです。\n"
+                                : "Usage: blackjack [OPTION]...\n"
+                                  "Play blackjack against the dealer at a green card table "
+                                  "(Japanese user interface).\n";
+    text += '\n';
+    // The descriptions start in one column, two spaces after the longest pair of names.
+    std::size_t namesWidth = 0;
+    for (const CommandLineOption& option : kOptions)
+        namesWidth = std::max(namesWidth, option.shortName.size() + 2 + option.longName.size());
+    for (const CommandLineOption& option : kOptions) {
+        std::string names = std::string(option.shortName) + ", " + std::string(option.longName);
+        names.resize(namesWidth, ' ');
+        text +=
+            "  " + names + "  " + std::string(japanese ? option.japanese : option.english) + '\n';
+    }
+    text += '\n';
+    text += japanese
+                ? "-platform や -display などの Qt のｵﾌﾟｼｮﾝも使えます。-style も受け付けますが、\n"
+                  "見た目はいつもこのｹﾞｰﾑ独自のものです。\n"
+                  "最高記録は $XDG_CONFIG_HOME/BJ/record.ini に保存されます\n"
+                  "(XDG_CONFIG_HOME が設定されていなければ ~/.config/BJ/record.ini)。\n"
+                : "The toolkit's own options, such as -platform and -display, are accepted;\n"
+                  "so is -style, but the game always keeps its own look.\n"
+                  "The best record is kept in $XDG_CONFIG_HOME/BJ/record.ini\n"
+                  "(~/.config/BJ/record.ini when XDG_CONFIG_HOME is not set).\n";
+    return text;
+}
+
+std::string VersionText(MessageLanguage language) {
+    std::string text = std::string(kProgram) + " " BJ_VERSION "\n"
+                                               "Copyright (C) 2026 The BLACK JACK developers\n";
+    text += language == MessageLanguage::Japanese
+                ? "ﾗｲｾﾝｽ GPLv3+: GNU GPL ﾊﾞｰｼﾞｮﾝ 3 以降 <https://gnu.org/licenses/gpl.html>\n"
+                  "これはﾌﾘｰｿﾌﾄｳｪｱです。自由に変更、再配布できます。\n"
+                  "法律で認められる範囲で、一切の保証はありません。\n"
+                : "License GPLv3+: GNU GPL version 3 or later "
+                  "<https://gnu.org/licenses/gpl.html>.\n"
+                  "This is free software: you are free to change and redistribute it.\n"
+                  "There is NO WARRANTY, to the extent permitted by law.\n";
+    return text;
+}
+
+std::string UsageErrorText(const CommandLine& line, MessageLanguage language) {
+    const bool japanese = language == MessageLanguage::Japanese;
+    const std::string quoted = "'" + line.argument + "'";
+    switch (line.problem) {
+    case UsageProblem::None:
+        break;
+    case UsageProblem::UnexpectedArgument:
+        return japanese ? "予期しない引数 " + quoted + " です" : "unexpected argument " + quoted;
+    case UsageProblem::UnrecognizedOption:
+        return japanese ? "ｵﾌﾟｼｮﾝ " + quoted + " を認識できません"
+                        : "unrecognized option " + quoted;
+    case UsageProblem::MissingValue:
+        return japanese ? "ｵﾌﾟｼｮﾝ " + quoted + " には引数が必要です"
+                        : "option " + quoted + " requires an argument";
+    }
+    return {};
+}
+
+std::string NoDisplayText(MessageLanguage language) {
     return std::string(kProgram) +
-           " " BJ_VERSION "\n"
-           "Copyright (C) 2026 The BLACK JACK developers\n"
-           "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
-           "This is free software: you are free to change and redistribute it.\n"
-           "There is NO WARRANTY, to the extent permitted by law.\n";
+           (language == MessageLanguage::Japanese
+                ? ": 起動できません: ｸﾞﾗﾌｨｶﾙなﾃﾞｨｽﾌﾟﾚｲが必要ですが、DISPLAY も "
+                  "WAYLAND_DISPLAY も設定されていません\n"
+                : ": cannot start: it needs a graphical display, and neither DISPLAY nor "
+                  "WAYLAND_DISPLAY is set\n");
 }
 
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::FILE* out,
-                                     std::FILE* err) {
+                                     std::FILE* err, MessageLanguage language) {
     const CommandLine line = ParseCommandLine(argc, argv);
     switch (line.action) {
     case CommandLineAction::Play:
         return std::nullopt;
     case CommandLineAction::PrintHelp:
-        std::fputs(UsageText().c_str(), out);
+        std::fputs(UsageText(language).c_str(), out);
         break;
     case CommandLineAction::PrintVersion:
-        std::fputs(VersionText().c_str(), out);
+        std::fputs(VersionText(language).c_str(), out);
         break;
     case CommandLineAction::UsageError:
-        std::fprintf(err, "%s: %s\n", kProgram.data(), line.error.c_str());
-        std::fputs(UsageText().c_str(), err);
+        std::fprintf(err, "%s: %s\n", kProgram.data(), UsageErrorText(line, language).c_str());
+        std::fputs(UsageText(language).c_str(), err);
         return 2;
     }
     // Output that could not be written (a closed pipe, a full disk) is a failure.

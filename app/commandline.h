@@ -6,25 +6,63 @@
 // parser gives them, -h and -v (as the KDE games do). The toolkit's own options (-platform,
 // -display, -style, -session, ...) are left to the toolkit, which takes them out of the
 // argument list when the application starts. Anything else is a usage error.
+//
+// What the command line prints is in Japanese under a Japanese locale and in English
+// otherwise, as the manual pages are. The program's own options are listed once, in
+// kOptions: the help of both languages is made from it, and the tests hold the manual pages
+// to it.
 
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 enum class CommandLineAction { Play, PrintHelp, PrintVersion, UsageError };
 
+enum class MessageLanguage { English, Japanese };
+
+struct CommandLineOption {
+    std::string_view shortName; // "-h"
+    std::string_view longName;  // "--help"
+    CommandLineAction action;
+    std::string_view english; // what the help says of it
+    std::string_view japanese;
+};
+
+inline constexpr std::array<CommandLineOption, 2> kOptions = {{
+    {"-h", "--help", CommandLineAction::PrintHelp, "display this help and exit",
+     "このﾍﾙﾌﾟを表示して終了します"},
+    {"-v", "--version", CommandLineAction::PrintVersion, "output version information and exit",
+     "ﾊﾞｰｼﾞｮﾝ情報を表示して終了します"},
+}};
+
+// What was wrong with a command line that is not understood.
+enum class UsageProblem { None, UnexpectedArgument, UnrecognizedOption, MissingValue };
+
 struct CommandLine {
     CommandLineAction action = CommandLineAction::Play;
-    std::string error; // the one-line complaint of a usage error, without the program name
+    UsageProblem problem = UsageProblem::None;
+    std::string argument; // the argument a usage error is about
 };
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
-// The texts printed for --help and --version, each ending with a newline.
-std::string UsageText();
-std::string VersionText();
+// The language of the system's locale for messages, as Qt reads it (LC_ALL, LC_MESSAGES,
+// LANG, then LANGUAGE): Japanese for a Japanese one, English for any other.
+MessageLanguage SystemMessageLanguage();
+
+// The texts printed for --help and --version, and the one-line complaint of a usage error
+// without the program name, each of the first two ending with a newline.
+std::string UsageText(MessageLanguage language);
+std::string VersionText(MessageLanguage language);
+std::string UsageErrorText(const CommandLine& line, MessageLanguage language);
+
+// The line printed, program name first, when there is no display to start on.
+std::string NoDisplayText(MessageLanguage language);
 
 // Answers the command line: prints the help or the version to out (exit code 0), or a
 // usage error and the usage to err (exit code 2). Nothing when the game is to start.
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::FILE* out,
-                                     std::FILE* err);
+                                     std::FILE* err,
+                                     MessageLanguage language = SystemMessageLanguage());

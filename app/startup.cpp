@@ -65,12 +65,10 @@ int RunUntilClosed(QApplication& app) {
     return code;
 }
 
-bool DisplayAvailable(int argc, const char* const* argv) {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    // Without either, Qt's default platform cannot start and aborts the process.
-    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return true;
-    // A platform asked for by name (offscreen, say) needs no display of this kind.
+namespace {
+
+// Whether the platform is asked for by name, in the environment or on the command line.
+[[maybe_unused]] bool PlatformNamed(int argc, const char* const* argv) {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return true;
     for (int i = 1; i < argc; ++i) {
@@ -78,6 +76,17 @@ bool DisplayAvailable(int argc, const char* const* argv) {
             return true;
     }
     return false;
+}
+
+} // namespace
+
+bool DisplayAvailable(int argc, const char* const* argv) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Without either, Qt's default platform cannot start and aborts the process.
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return true;
+    // A platform asked for by name (offscreen, say) needs no display of this kind.
+    return PlatformNamed(argc, argv);
 #else
     (void)argc;
     (void)argv;
@@ -85,15 +94,28 @@ bool DisplayAvailable(int argc, const char* const* argv) {
 #endif
 }
 
+const char* PreferredPlatform(int argc, const char* const* argv) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY") ||
+        PlatformNamed(argc, argv))
+        return nullptr;
+    return "xcb;wayland";
+#else
+    (void)argc;
+    (void)argv;
+    return nullptr;
+#endif
+}
+
 int RunBlackJack(int& argc, char** argv) {
     if (const std::optional<int> code = AnswerCommandLine(argc, argv, stdout, stderr))
         return *code;
     if (!DisplayAvailable(argc, argv)) {
-        std::fputs("blackjack: cannot start: it needs a graphical display, and neither DISPLAY "
-                   "nor WAYLAND_DISPLAY is set\n",
-                   stderr);
+        std::fputs(NoDisplayText(SystemMessageLanguage()).c_str(), stderr);
         return 1;
     }
+    if (const char* platform = PreferredPlatform(argc, argv))
+        qputenv("QT_QPA_PLATFORM", platform);
     PrepareProcess();
     QApplication app(argc, argv);
     // The same look everywhere, and one that paints buttons in their palette's colours (the

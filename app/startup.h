@@ -46,8 +46,17 @@ void DestroyForms();
 // or -platform). Elsewhere always.
 bool DisplayAvailable(int argc, const char* const* argv);
 
+// The platform the program starts on when none is named (QT_QPA_PLATFORM or -platform), or
+// nullptr for Qt's own choice. In a Wayland session that also offers an X server
+// (XWayland), the X11 platform first and Wayland after it: there the compositor draws the
+// frame and honours the windows' buttons and fixed size, while Qt 6.4's own title bar on
+// Wayland (the bradient decoration) offers minimise, maximise and close on every window,
+// whatever its flags. Without an X server the program runs on Wayland with Qt's title bar.
+const char* PreferredPlatform(int argc, const char* const* argv);
+
 // The whole program, for main. The command line is answered first (commandline.h): --help
 // and --version print and return 0, a usage error returns 2. Then PrepareProcess, and, without a
 // display, it prints one line to standard error and returns 1 before anything of the toolkit
 // starts.
+// Otherwise the toolkit starts on PreferredPlatform where there is one.
 int RunBlackJack(int& argc, char** argv);

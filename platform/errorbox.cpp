@@ -1,5 +1,6 @@
 #include "platform/errorbox.h"
 
+#include "platform/boxtitle.h"
 #include "platform/rtl.h"
 
 #include <QMessageBox>
@@ -121,6 +122,7 @@ void ShowErrorMessage(const QString& message) {
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
+    FitTitle(box);
     OpenMessages().push_back(message + QLatin1Char('.'));
     box.exec();
     OpenMessages().pop_back();

@@ -9,6 +9,7 @@
 // isolates of outside text (IsolatedText in rtl.h) that the cut went through; the text is
 // never selectable, whatever the style, so that it is laid out with those isolates kept. A
 // failure that is not a std::exception is shown with a message of its own.
+// The box is at least as wide as its title needs in the frame's title bar (boxtitle.h).
 
 #include <QString>
 #include <exception>

@@ -1,5 +1,7 @@
 #include "platform/messagedlg.h"
 
+#include "platform/boxtitle.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -18,6 +20,7 @@ ModalResult MessageDlgWarning(const QString& text) {
     QPushButton* cancel = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::ActionRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel);
+    FitTitle(box);
     box.exec();
     const QAbstractButton* answer = box.clickedButton();
     if (answer == yes)

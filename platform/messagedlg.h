@@ -7,5 +7,6 @@
 
 // Asks with caption "警告", the exclamation icon and the buttons "はい(&Y)", "いいえ(&N)",
 // "ｷｬﾝｾﾙ" from left to right; Yes is the default and has the focus; Esc and the frame's
-// close answer Cancel. Modal and centred on the screen.
+// close answer Cancel. Modal and centred on the screen, and as wide as its title needs
+// (boxtitle.h).
 ModalResult MessageDlgWarning(const QString& text);

@@ -15,7 +15,8 @@ packages=(
 # Only the test command needs these (--test): a display server, an audio server,
 # sanitizers, fuzzing, the style and lint checks (on the tracked files), the validators
 # of the desktop files, a window manager with the tools that read where it put the table,
-# and lintian with man for the checks of the Debian package.
+# lintian with man for the checks of the Debian package, and a Wayland compositor with
+# XWayland, Qt's Wayland platform and the tools that read its screenshot.
 # The Windows build (--windows, scripts/windows.sh) needs the MinGW-w64 cross compiler
 # with posix threads, the tools that build Qt for Windows from Debian's source package
 # when no ready one is found, and for the smoke test of its zip Wine, a display and an
@@ -32,6 +33,7 @@ for option in "$@"; do
             desktop-file-utils appstream sox dpkg-dev file lintian man-db
             ccache python3
             openbox xdotool x11-utils
+            weston qt6-wayland xwayland imagemagick
         )
         ;;
     --windows)

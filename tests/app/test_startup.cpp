@@ -455,4 +455,49 @@ TEST(StartWithoutDisplay, ADisplayOrANamedPlatformIsEnough) {
         qputenv(names[i], saved[i]);
 }
 
+// In a Wayland session with XWayland the program starts on X11, where the compositor's frame
+// honours the windows' buttons; a platform asked for by name is kept, and a desktop with only
+// one of the two is left to Qt.
+TEST(Startup, AWaylandSessionWithAnXServerStartsOnX11) {
+    struct PlatformCase {
+        const char* display;
+        const char* wayland;
+        const char* platform;
+        std::vector<const char*> args;
+        const char* preferred;
+    };
+    const PlatformCase cases[] = {
+        {":0", "wayland-0", nullptr, {}, "xcb;wayland"},
+        {":0", "wayland-0", "", {}, "xcb;wayland"},
+        {":0", "wayland-0", "wayland", {}, nullptr},
+        {":0", "wayland-0", nullptr, {"-platform", "wayland"}, nullptr},
+        {":0", "wayland-0", nullptr, {"--platform", "offscreen"}, nullptr},
+        {nullptr, "wayland-0", nullptr, {}, nullptr},
+        {"", "wayland-0", nullptr, {}, nullptr},
+        {":0", nullptr, nullptr, {}, nullptr},
+        {":0", "", nullptr, {}, nullptr},
+    };
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    const QByteArray saved[] = {qgetenv(names[0]), qgetenv(names[1]), qgetenv(names[2])};
+    for (const PlatformCase& c : cases) {
+        const char* values[] = {c.display, c.wayland, c.platform};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i])
+                qputenv(names[i], values[i]);
+            else
+                qunsetenv(names[i]);
+        }
+        std::vector<const char*> argv{"blackjack"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const char* preferred = PreferredPlatform(int(argv.size()), argv.data());
+        EXPECT_STREQ(preferred, c.preferred)
+            << "DISPLAY=" << (c.display ? c.display : "(unset)")
+            << " WAYLAND_DISPLAY=" << (c.wayland ? c.wayland : "(unset)")
+            << " QT_QPA_PLATFORM=" << (c.platform ? c.platform : "(unset)") << ", " << c.args.size()
+            << " arguments";
+    }
+    for (int i = 0; i < 3; ++i)
+        qputenv(names[i], saved[i]);
+}
+
 } // namespace

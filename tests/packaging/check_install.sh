@@ -69,6 +69,9 @@ grep -q '<svg' "$root/share/icons/hicolor/scalable/apps/$id.svg" || fail "no sca
 grep -qx "Icon=$id" "$desktop" || fail "the desktop entry does not name the icon $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "the metadata does not launch $id.desktop"
+# No address of the reserved example domains, which software centres would try to reach.
+! grep -nE '(https?://|@)([^/<" ]*\.)?example\.(org|com|net)' "$metainfo" ||
+    fail "the metadata names a placeholder address"
 if command -v appstreamcli >/dev/null; then
     appstreamcli validate-tree --no-net "$stage/root" >"$stage/tree.log" 2>&1 ||
         { cat "$stage/tree.log" >&2; fail "the installed metadata does not validate"; }

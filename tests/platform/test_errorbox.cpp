@@ -1,5 +1,6 @@
 // The top-level error box: what it shows and that the program goes on after it.
 
+#include "platform/boxtitle.h"
 #include "platform/errorbox.h"
 #include "platform/messagedlg.h"
 #include "platform/rtl.h"
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -277,6 +279,54 @@ TEST_F(ErrorBox, CatcherAnswersTheWarningQuestionAsAsked) {
     boxes.SetAnswer(QMessageBox::NoButton);
     RunHandler([] { throw Exception("x"); });
     EXPECT_EQ(boxes.Boxes().back().icon, QMessageBox::Critical);
+}
+
+// The size of the box that show() opens, taken once it is on the screen.
+QSize ShownSize(ErrorBoxCatcher& boxes, const std::function<void()>& show) {
+    boxes.SetAutoDismiss(false);
+    QSize size;
+    QObject probe;
+    QTimer::singleShot(0, &probe, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            size = box->size();
+        boxes.DismissOpen();
+    });
+    show();
+    return size;
+}
+
+// A frame cuts a title that its box is too narrow for ("BLACK J…by Tovrik" under openbox):
+// each box is as wide as its title needs, whatever its text, and no taller for it.
+TEST_F(ErrorBox, EachBoxIsAsWideAsItsTitleNeeds) {
+    const QString caption = ApplicationTitle();
+    const QSize error = ShownSize(boxes, [] { ShowErrorMessage(QStringLiteral("x")); });
+    EXPECT_GE(error.width(), TitleBarWidth(caption));
+    const QSize question = ShownSize(boxes, [] { MessageDlgWarning(QStringLiteral("x")); });
+    EXPECT_GE(question.width(), TitleBarWidth(QStringLiteral("警告")));
+
+    // The room for the title is no more than the title needs: a short title leaves the box
+    // as wide as its text and buttons make it, and a wide title leaves it as high.
+    SetApplicationTitle(QStringLiteral("B"));
+    const QSize shortTitle = ShownSize(boxes, [] { ShowErrorMessage(QStringLiteral("x")); });
+    EXPECT_LT(shortTitle.width(), error.width());
+    EXPECT_EQ(shortTitle.height(), error.height());
+
+    // A title wider than the screen would put the box's buttons off it.
+    SetApplicationTitle(QString(2000, QLatin1Char('W')));
+    const QSize overlong = ShownSize(boxes, [] { ShowErrorMessage(QStringLiteral("x")); });
+    EXPECT_LE(overlong.width(), QGuiApplication::primaryScreen()->availableGeometry().width());
+    EXPECT_GT(overlong.width(), error.width());
+}
+
+// The room beside the title holds what openbox's default theme puts there: 107 px of icon,
+// buttons and space at its 13 px lines.
+TEST_F(ErrorBox, TheTitleBarWidthLeavesRoomForTheFramesButtons) {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const QString caption = ApplicationTitle();
+    EXPECT_GE(TitleBarWidth(caption) - metrics.horizontalAdvance(caption),
+              107 * metrics.height() / 13);
 }
 
 } // namespace
