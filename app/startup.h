@@ -55,8 +55,7 @@ bool DisplayAvailable(int argc, const char* const* argv);
 const char* PreferredPlatform(int argc, const char* const* argv);
 
 // The whole program, for main. The command line is answered first (commandline.h): --help
-// and --version print and return 0, a usage error returns 2. Then PrepareProcess, and, without a
-// display, it prints one line to standard error and returns 1 before anything of the toolkit
-// starts.
-// Otherwise the toolkit starts on PreferredPlatform where there is one.
+// and --version print and return 0, a usage error returns 2. Then, without a display, it
+// prints one line to standard error and returns 1 before anything of the toolkit starts.
+// Otherwise PrepareProcess, and the toolkit starts on PreferredPlatform where there is one.
 int RunBlackJack(int& argc, char** argv);
