@@ -6,8 +6,10 @@
 
 #include <QPainter>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -65,7 +67,7 @@ QString MovesText(const odds::Advice& advice) {
         return (advice.best == which ? QStringLiteral("★") : QString()) + MoveName(which) +
                QLatin1Char(' ') + SignedReturn(value);
     };
-    const QString stand = move(odds::Move::Stand, advice.stand);
+    QString stand = move(odds::Move::Stand, advice.stand);
     if (!advice.hit)
         return stand;
     return move(odds::Move::Hit, *advice.hit) + QStringLiteral(" / ") + stand;
@@ -99,6 +101,12 @@ void TDealerChart::paintEvent(QPaintEvent* /*event*/) {
     const int labelWidth = 56;
     const int valueWidth = 48;
     const int barSpace = width() - labelWidth - valueWidth;
+    // The likeliest finish fills the track; the others are to scale with it.
+    double likeliest = 0;
+    for (const auto& [label, total] : kBars)
+        likeliest = std::max(likeliest, BarChance(*finish_, total));
+    if (likeliest <= 0)
+        return;
     for (std::size_t i = 0; i < kBars.size(); ++i) {
         const auto& [label, total] = kBars[i];
         const double chance = BarChance(*finish_, total);
@@ -109,7 +117,8 @@ void TDealerChart::paintEvent(QPaintEvent* /*event*/) {
         const QRect track(labelWidth, top + 3, barSpace, rowHeight - 6);
         painter.fillRect(track, kDesignField);
         painter.fillRect(QRect(track.left(), track.top(),
-                               static_cast<int>(std::lround(chance * barSpace)), track.height()),
+                               static_cast<int>(std::lround(chance / likeliest * barSpace)),
+                               track.height()),
                          kDesignSelection);
         painter.drawText(QRect(labelWidth + barSpace, top, valueWidth, rowHeight),
                          Qt::AlignRight | Qt::AlignVCenter, PercentText(chance));
@@ -156,12 +165,20 @@ TAdvisor::TAdvisor(QWidget* parent)
 }
 
 void TAdvisor::Follow(TableStage stage, const TGameState& state) {
+    advice_.reset();
+    const int up = RankOf(state.RankText[kFirstDealerSlot]);
     if (stage == TableStage::Deciding || stage == TableStage::StandOnly) {
         std::vector<int> ranks;
         for (int slot = kFirstPlayerSlot; slot <= state.CardPos; ++slot)
             ranks.push_back(RankOf(state.RankText[static_cast<std::size_t>(slot)]));
-        const int up = RankOf(state.RankText[kFirstDealerSlot]);
-        advice_ = odds::Advise(ranks, up);
+        try {
+            advice_ = odds::Advise(ranks, up);
+        } catch (const std::invalid_argument&) {
+            // No hand the odds know (none can be on the table while the player decides):
+            // the game's return, as between hands.
+        }
+    }
+    if (advice_) {
         Label1->setText(MovesText(*advice_));
         Label2->setText(advice_->hit ? QStringLiteral("次のカードでバーストする確率 %1")
                                            .arg(PercentText(advice_->bustChance))
@@ -169,7 +186,6 @@ void TAdvisor::Follow(TableStage stage, const TGameState& state) {
         Label3->setText(QStringLiteral("ディーラーの最終合計（表のカード %1）").arg(RankName(up)));
         Chart1->SetFinish(odds::DealerFinishOf(up));
     } else {
-        advice_.reset();
         Label1->setText(
             QStringLiteral("最善手での期待値 %1%").arg(SignedReturn(gameReturn_ * 100)));
         Label2->setText(QStringLiteral("1 勝負あたり、賭け金に対して"));

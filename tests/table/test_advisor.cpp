@@ -12,9 +12,17 @@
 #include <QTest>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+TEST(SignedReturn, HasItsSignAndTwoDecimalsAndNoMinusZero) {
+    const std::pair<double, const char*> cases[] = {
+        {0.1234, "+0.12"}, {-0.3149, "\u22120.31"}, {-0.004, "0.00"}, {2.0, "+2.00"}};
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(SignedReturn(value).toStdString(), text) << value;
+}
 
 class AdvisorTest : public TableTest {
 protected:

@@ -41,7 +41,7 @@ int RankOf(int value) {
 bool BestPlayer::WantsHit() {
     const TGameState& s = state_;
     std::array<int, kLastPlayerSlot - kFirstPlayerSlot + 1> ranks{};
-    const std::size_t count = static_cast<std::size_t>(s.CardPos - kFirstPlayerSlot + 1);
+    const auto count = static_cast<std::size_t>(s.CardPos) - kFirstPlayerSlot + 1;
     int hard = 0;
     bool ace = false;
     bool sevens = true;
