@@ -160,6 +160,8 @@ TAdvisor::TAdvisor(QWidget* parent)
     News1 = new TNewsLine(this);
     News1->setObjectName(QStringLiteral("News1"));
     News1->setGeometry(0, 0, 1, 1);
+    // Shown only to tell news: shown with the window it would tell nothing, or old news.
+    News1->hide();
 
     Follow(TableStage::Betting, TGameState{});
 }
@@ -219,6 +221,11 @@ void TAdvisor::Announce() {
     News1->hide();
     News1->setAccessibleName(summary);
     News1->show();
+}
+
+void TAdvisor::hideEvent(QHideEvent* event) {
+    News1->hide();
+    TDialogWindow::hideEvent(event);
 }
 
 void TAdvisor::showEvent(QShowEvent* event) {

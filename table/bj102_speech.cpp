@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QScopeGuard>
 
 void TForm1::StartSpeech() {
     News1 = new TNewsLine(TableArea);
@@ -94,8 +95,11 @@ void TForm1::SpeakNews() {
     speechQueued_ = false;
     // A new stage is said after what brought it.
     const TableStage stage = Stage();
-    if (advisor_ && advisor_->isVisible())
-        advisor_->Follow(stage, GameState);
+    // The advisor follows the step once the table's own news of it is told (or not told).
+    const auto followInAdvisor = qScopeGuard([this, stage] {
+        if (advisor_ && advisor_->isVisible())
+            advisor_->Follow(stage, GameState);
+    });
     // A settled hand always says the bankroll, changed or not (a lost stake was taken at
     // the BET).
     const bool settled =
