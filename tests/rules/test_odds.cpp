@@ -225,8 +225,8 @@ TEST(DealerFinishOf, AgreesWithPlayDealerForEveryUpCard) {
         }
         EXPECT_NEAR(sum, 1.0, kExact);
     }
-    // The only way under 17 is seven cards: all but an ace of 6 cards drawn after a 2 up,
-    // e.g. 2-2-2-2-2-2-2; the chance is small but not zero.
+    // Under 17 only with seven cards (2-2-2-2-2-2-2, say): rare after a 2 up, and never
+    // after a ten, where six more cards under 17 would need an ace counted 11.
     const odds::DealerFinish low = odds::DealerFinishOf(2);
     EXPECT_GT(low.Under17(), 0.0);
     EXPECT_LT(low.Under17(), 1e-3);
