@@ -191,7 +191,7 @@ void TAdvisor::Follow(TableStage stage, const TGameState& state) {
         Label1->setText(
             QStringLiteral("最善手での期待値 %1%").arg(SignedReturn(gameReturn_ * 100)));
         Label2->setText(QStringLiteral("1 勝負あたり、賭け金に対して"));
-        Label3->clear();
+        Label3->setText(QStringLiteral("HIT か STAND を選ぶとき、それぞれの期待値を示します"));
         Chart1->SetFinish(std::nullopt);
     }
     Announce();
