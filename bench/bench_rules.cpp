@@ -1,13 +1,18 @@
 // The cost of the game rules alone: drawing a hand's fourteen cards, the ace-softening pass,
-// and a whole hand from the deal to the booked settlement. These run inside one click or
+// and a whole hand from the deal to the booked settlement; and the advisor's odds of a
+// decision, of the whole game, and hands played by its moves. These run inside one click or
 // one timer step; the figures show that against a 500 ms card step (or a 16 ms frame) they
 // are nothing.
 
 #include "platform/rtl.h"
 #include "table/gamestate.h"
+#include "table/odds.h"
 #include "table/settlement.h"
+#include "tests/support/bestplay/bestplay.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdint>
+#include <vector>
 
 using rtl::SetTimeOfDaySource;
 
@@ -104,6 +109,43 @@ void BM_CardPicture(benchmark::State& st) {
         benchmark::DoNotOptimize(CardPicture(state, 1));
 }
 BENCHMARK(BM_CardPicture);
+
+// What the advisor works out on every step of a hand: both moves of a decision, from
+// nothing (the solver keeps nothing between calls). The hands vary from a two-card 12 to
+// a five-card soft hand, over several up cards.
+void BM_AdviseDecision(benchmark::State& st) {
+    const std::vector<int> hands[] = {{10, 2}, {1, 7}, {7, 7}, {10, 6}, {2, 3, 1, 2, 2}};
+    const int ups[] = {1, 6, 10};
+    std::size_t i = 0;
+    for (auto _ : st) {
+        const odds::Advice advice = odds::Advise(hands[i % 5], ups[i % 3]);
+        benchmark::DoNotOptimize(advice.stand);
+        ++i;
+    }
+}
+BENCHMARK(BM_AdviseDecision)->Unit(benchmark::kMicrosecond);
+
+// The game's return with best play, over every deal: what the advisor shows between hands.
+void BM_BestPlayReturn(benchmark::State& st) {
+    for (auto _ : st)
+        benchmark::DoNotOptimize(odds::BestPlayReturn());
+}
+BENCHMARK(BM_BestPlayReturn)->Unit(benchmark::kMicrosecond);
+
+// Hands through the rules, played by the advisor's moves (as the simulation test plays
+// them): hands per second.
+void BM_BestPlayHands(benchmark::State& st) {
+    BestPlayer player;
+    std::uint32_t timeOfDay = 0;
+    long total = 0;
+    for (auto _ : st) {
+        total += player.PlayHand(timeOfDay);
+        timeOfDay = (timeOfDay + 7919) % 86'400'000;
+    }
+    benchmark::DoNotOptimize(total);
+    st.SetItemsProcessed(st.iterations());
+}
+BENCHMARK(BM_BestPlayHands);
 
 } // namespace
 

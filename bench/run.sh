@@ -10,7 +10,7 @@
 #   3. idle cost: CPU time of 10 s idling at the betting, deciding and result phases
 #   4. card schedule: when each card of the deal and of the dealer's reveal shows, against
 #      its due time
-#   5. the game rules' own cost (Google Benchmark)
+#   5. the game rules' own cost, and the advisor's (Google Benchmark)
 # Builds in its own folder (Release), runs everything on a private Xvfb display with a
 # private PulseAudio server (null sink) when PulseAudio is installed, in scratch folders,
 # and prints each figure with its baseline, ratio and target.
@@ -297,6 +297,8 @@ echo "== Game rules (Google Benchmark)"
 "$bin/bench_rules" --benchmark_min_time=0.2 2>/dev/null | tee "$scratch/rules" | grep '^BM_'
 { echo "# rules"; cat "$scratch/rules"; } >>"$raw"
 hand_ns=$(awk '$1 == "BM_WholeHand" {print $2}' "$scratch/rules")
+advise_us=$(awk '$1 == "BM_AdviseDecision" {print $2}' "$scratch/rules")
+best_hands=$(awk '$1 == "BM_BestPlayHands" {for (i = 1; i <= NF; ++i) if ($i ~ /items_per_second=/) {sub(/items_per_second=/, "", $i); print $i}}' "$scratch/rules")
 
 # --- Summary --------------------------------------------------------------------------
 mb() { awk -v a="$1" 'BEGIN {printf "%.1f", a / 1024}'; }
@@ -372,6 +374,8 @@ mb() { awk -v a="$1" 'BEGIN {printf "%.1f", a / 1024}'; }
     row "first sound with no server, median ms" "$(fmt "$noserver_ms")" "" "" "<= 10 ms" \
         "$(verdict "$noserver_ms" 10)"
     row "rules of a whole hand (deal to booking), ns" "$hand_ns" "" "" "negligible" ""
+    row "advisor's odds of a decision, us" "$advise_us" "" "" "<= 1000" "$(verdict "$advise_us" 1000)"
+    row "hands played by its moves, per second" "$best_hands" "" "" "(reference)" ""
 } >"$summary"
 
 echo

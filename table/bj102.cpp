@@ -9,6 +9,7 @@
 #include "platform/sound.h"
 #include "record/bestrecord.h"
 #include "record/bj102d.h"
+#include "table/advisor.h"
 #include "table/gamestate.h"
 #include "table/settlement.h"
 #include "table/speeds.h"
@@ -286,6 +287,22 @@ void TForm1::KH2Click() {
     Form3->show();
     Form3->raise();
     Form3->activateWindow();
+}
+
+void TForm1::Advice1Click() {
+    if (!advisor_)
+        advisor_ = std::make_unique<TAdvisor>();
+    if (advisor_->isVisible()) {
+        advisor_->close();
+        return;
+    }
+    advisor_->Follow(Stage(), GameState);
+    // The advisor asks to be shown without the activation; where the platform hands it to a
+    // new window all the same, the table takes it back, with its keys and its news.
+    const bool tableActive = isActiveWindow();
+    advisor_->show();
+    if (tableActive)
+        activateWindow();
 }
 
 void TForm1::Clear1Click() {

@@ -25,6 +25,8 @@
 #include <memory>
 #include <string>
 
+class TAdvisor;
+
 inline constexpr const char* kTableCaption = "BLACK JACK Ver.1.02 by Tovrik";
 inline constexpr const char* kGoodLuck = "Good Luck!";
 inline constexpr int kClientWidth = 536;
@@ -47,6 +49,7 @@ public:
     QAction* Clear1 = nullptr; // "記録クリア(&C)": clears the record after a warning, and ends
     QMenu* KH1 = nullptr;      // "ヘルプ(&P)"
     QAction* KH2 = nullptr;    // "ヘルプ(&P)", F1: shows the help dialog
+    QAction* Advice1 = nullptr; // "アドバイザー(&A)", F2: opens or closes the advisor
 
     // The table area (client area) and its controls.
     TTableArea* TableArea = nullptr; // the green table below the menu bar
@@ -114,6 +117,9 @@ public:
 
     // The card image of a slot, 1 to 14.
     TImage* SlotImage(int slot) const { return images_.at(slot - 1); }
+    // The advisor window, created when first opened (closed at start, and every new table
+    // starts with it closed).
+    TAdvisor* Advisor() const { return advisor_.get(); }
     // All buttons, Button1 first.
     const std::array<TButton*, 15>& Buttons() const { return buttons_; }
 
@@ -139,6 +145,7 @@ public:
     void Best1Click();
     void Clear1Click();
     void KH2Click();
+    void Advice1Click();
     void Timer1Timer();
     void Timer2Timer();
     void Timer3Timer();
@@ -229,6 +236,8 @@ private:
     bool focusMoved_ = false;
     // Where the menu bar took the focus from.
     QPointer<QWidget> menuOpenedFrom_;
+    // Follows each step the table shows while it is open; it never touches the game.
+    std::unique_ptr<TAdvisor> advisor_;
 };
 
 // The main window, created at start-up.

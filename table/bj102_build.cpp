@@ -4,6 +4,7 @@
 #include "platform/colours.h"
 #include "platform/errorbox.h"
 #include "platform/fonts.h"
+#include "table/advisor.h"
 #include "table/bj102.h"
 #include "table/gamestate.h"
 #include "table/speeds.h"
@@ -184,9 +185,12 @@ void TForm1::CreateMenu() {
     KH2 = KH1->addAction("ヘルプ(&P)");
     KH2->setObjectName("KH2");
     KH2->setShortcut(QKeySequence(Qt::Key_F1));
+    Advice1 = KH1->addAction("アドバイザー(&A)");
+    Advice1->setObjectName("Advice1");
+    Advice1->setShortcut(QKeySequence(Qt::Key_F2));
 
     // The shortcuts also work while the record or help dialog is the active window.
-    for (QAction* action : {Repeat1, Exit1, Best1, Clear1, KH2})
+    for (QAction* action : {Repeat1, Exit1, Best1, Clear1, KH2, Advice1})
         action->setShortcutContext(Qt::ApplicationShortcut);
     for (QMenu* menu : {KG1, KR1, KH1})
         menu->setFont(font());
@@ -364,6 +368,7 @@ void TForm1::ConnectHandlers() {
     connect(Best1, &QAction::triggered, this, handledBy(&TForm1::Best1Click));
     connect(Clear1, &QAction::triggered, this, handledBy(&TForm1::Clear1Click));
     connect(KH2, &QAction::triggered, this, handledBy(&TForm1::KH2Click));
+    connect(Advice1, &QAction::triggered, this, handledBy(&TForm1::Advice1Click));
 
     using Handler = void (TForm1::*)();
     const Handler clicks[] = {

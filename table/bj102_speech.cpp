@@ -4,6 +4,7 @@
 // readers speak as it is shown. The keyboard focus is never moved for it (moving it onto BET
 // would place a stake, moving it off HIT would change what Enter does).
 
+#include "table/advisor.h"
 #include "table/bj102.h"
 #include "table/gamestate.h"
 #include "table/settlement.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QScopeGuard>
 
 void TForm1::StartSpeech() {
     News1 = new TNewsLine(TableArea);
@@ -93,6 +95,11 @@ void TForm1::SpeakNews() {
     speechQueued_ = false;
     // A new stage is said after what brought it.
     const TableStage stage = Stage();
+    // The advisor follows the step once the table's own news of it is told (or not told).
+    const auto followInAdvisor = qScopeGuard([this, stage] {
+        if (advisor_ && advisor_->isVisible())
+            advisor_->Follow(stage, GameState);
+    });
     // A settled hand always says the bankroll, changed or not (a lost stake was taken at
     // the BET).
     const bool settled =

@@ -257,6 +257,8 @@ TEST_F(LayoutTest, MenuHasItsItemsCaptionsAndShortcuts) {
         {form->KR1, form->Best1, "Best1", "最高記録(&B)", QKeySequence()},
         {form->KR1, form->Clear1, "Clear1", "記録クリア(&C)", QKeySequence()},
         {form->KH1, form->KH2, "KH2", "ヘルプ(&P)", QKeySequence(Qt::Key_F1)},
+        // Not in the design: the advisor, on a key and a letter the table leaves free.
+        {form->KH1, form->Advice1, "Advice1", "アドバイザー(&A)", QKeySequence(Qt::Key_F2)},
     };
     for (const Item& item : items) {
         SCOPED_TRACE(item.name);
@@ -270,7 +272,7 @@ TEST_F(LayoutTest, MenuHasItsItemsCaptionsAndShortcuts) {
     }
     EXPECT_EQ(form->KG1->actions().size(), 2);
     EXPECT_EQ(form->KR1->actions().size(), 2);
-    EXPECT_EQ(form->KH1->actions().size(), 1);
+    EXPECT_EQ(form->KH1->actions().size(), 2);
 }
 
 TEST_F(LayoutTest, FocusOrderRunsFromTheStakeFieldThroughTheButtons) {

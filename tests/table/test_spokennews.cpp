@@ -192,6 +192,29 @@ TEST_F(SpokenNewsTest, TheSameHandTwiceIsToldTwice) {
     EXPECT_EQ(hands[1].back(), "ディーラーの合計 18。DRAW!。所持金 500円。NEXT は N");
 }
 
+TEST_F(SpokenNewsTest, TheAdvisorIsToldWhatItShowsAfterTheTablesOwnNews) {
+    Key(Qt::Key_F2);
+    EXPECT_EQ(Told(), News{"アドバイザー。最善手での期待値 +1.36%。1 勝負あたり、賭け金に対して"});
+    // Dealer: king of spades up; player: ten of diamonds and six of clubs, hard 16.
+    BetOn({{0, 13}, {1, 7}}, {{2, 10}, {3, 6}});
+    News told = Told();
+    for (int step = 0; step < 4; ++step) {
+        clock.Advance(500);
+        const News card = Told();
+        told.insert(told.end(), card.begin(), card.end());
+    }
+    const std::string advice = "アドバイザー。HIT \u22120.57、STAND \u22120.58。HIT が有利。"
+                               "次のカードでバーストする確率 61.5%。ディーラーのバースト 21.2%";
+    EXPECT_EQ(told, (News{"所持金 400円。掛け金 100円。カードを配っています",
+                          "ディーラー 1枚目、スペードのキング", "プレイヤー 1枚目、ダイヤの10",
+                          "ディーラー 2枚目、裏向き",
+                          "プレイヤー 2枚目、クラブの6。プレイヤーの合計 16。HIT は H、STAND は S",
+                          advice}));
+    Key(Qt::Key_F2);
+    Key(Qt::Key_S);
+    EXPECT_EQ(Told(), News{"ディーラーの番です"}) << "the closed advisor said something";
+}
+
 TEST_F(SpokenNewsTest, NothingIsToldWhileAnotherWindowHasTheFocus) {
     QLineEdit other;
     other.show();

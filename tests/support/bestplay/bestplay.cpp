@@ -1,0 +1,60 @@
+#include "tests/support/bestplay/bestplay.h"
+
+#include "platform/rtl.h"
+#include "table/odds.h"
+#include "table/settlement.h"
+
+#include <span>
+
+int BestPlayer::PlayHand(std::uint32_t timeOfDayMs) {
+    TGameState& s = state_;
+    rtl::SetTimeOfDaySource([timeOfDayMs] { return timeOfDayMs; });
+    DealCards(s);
+    rtl::SetTimeOfDaySource({});
+    s.DealerTotal = s.CardValue[1] + s.CardValue[2];
+    s.PlayerTotal = s.CardValue[8] + s.CardValue[9];
+    SoftenAces(s, s.DealerTotal, 1, 2);
+    SoftenAces(s, s.PlayerTotal, 8, 9);
+    s.CardPos = 9;
+    s.DealerCount = 2;
+    // HIT is offered unless the opening cards make 21, up to the seventh card.
+    const bool blackjack = s.PlayerTotal == 21;
+    while (!blackjack && s.PlayerTotal <= 21 && s.CardPos < kLastPlayerSlot && WantsHit()) {
+        const int n = ++s.CardPos;
+        s.PlayerTotal += s.CardValue[n];
+        SoftenAces(s, s.PlayerTotal, kFirstPlayerSlot, n);
+    }
+    PlayDealer(s);
+    return SettleHand(s).returnMultiple - 1;
+}
+
+namespace {
+
+// The rank odds::Advise is told for a card: its value, an ace as 1 (a ten and the faces
+// play alike, so each is told as a ten).
+int RankOf(int value) {
+    return value == 11 ? 1 : value;
+}
+
+} // namespace
+
+bool BestPlayer::WantsHit() {
+    const TGameState& s = state_;
+    std::array<int, kLastPlayerSlot - kFirstPlayerSlot + 1> ranks{};
+    const auto count = static_cast<std::size_t>(s.CardPos) - kFirstPlayerSlot + 1;
+    int hard = 0;
+    bool ace = false;
+    bool sevens = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int rank = RankOf(s.CardValue[kFirstPlayerSlot + static_cast<int>(i)]);
+        ranks[i] = rank;
+        hard += rank;
+        ace = ace || rank == 1;
+        sevens = sevens && rank == 7;
+    }
+    const int up = RankOf(s.CardValue[kFirstDealerSlot]);
+    std::uint8_t& move = moves_[up][hard][ace][count][sevens && count <= 3];
+    if (move == 0)
+        move = odds::Advise(std::span(ranks.data(), count), up).best == odds::Move::Hit ? 1 : 2;
+    return move == 1;
+}
