@@ -1,8 +1,9 @@
 // A close asked for while a card's sound is waited for: a long hit.wav on a real audio server
 // (a private PulseAudio, see pulseserver.h) must not hold the end of the program. A signal or
 // the window's close during the wait ends it at once, the table closes and saves by its rules,
-// and the later cards do not wait; the user's input meanwhile runs no handler inside the one
-// that waits.
+// and the later cards do not wait. The wait takes the program's events, yet the user's input
+// meanwhile runs no handler inside the one that waits, and the news for a screen reader is
+// told when the step is done, as before.
 
 #include "app/sessionend.h"
 #include "tests/support/pulseserver/pulseserver.h"
@@ -21,6 +22,7 @@
 #include <iostream>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using namespace wavebuilder;
 
@@ -161,6 +163,32 @@ TEST_F(CloseDuringSound, AClickDuringTheSoundRunsNoHandlerInsideTheWait) {
             post(QEvent::MouseButtonRelease);
         });
     EXPECT_EQ(cardsDuringTheWait, 10) << "the click during the sound drew a card meanwhile";
+}
+
+// The wait takes the program's events, but the news of a step is still told once the step
+// is done, all of it at once: not the card while its sound plays and the totals after it.
+TEST_F(CloseDuringSound, TheNewsOfAStepIsToldOnceItIsDone) {
+    WriteHitSound(500);
+    struct NewsShown : QObject {
+        std::vector<QString> told;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show)
+                told.push_back(static_cast<QWidget*>(watched)->accessibleName());
+            return false;
+        }
+    } news;
+    PlaceBet("100");
+    QCoreApplication::processEvents(); // the news of the BET
+    form->News1->installEventFilter(&news);
+    for (TTimer* timer : {form->Timer1.get(), form->Timer2.get(), form->Timer3.get()}) {
+        clock.Advance(timer->Due() - clock.Now());
+        EXPECT_TRUE(news.told.empty())
+            << "told during the card's sound: " << news.told.front().toStdString();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(news.told.size(), 1u) << "the card's news was not told after its step";
+        news.told.clear();
+    }
+    form->News1->removeEventFilter(&news);
 }
 
 } // namespace
