@@ -43,7 +43,6 @@ protected:
 
     void SetUp() override {
         TableTest::SetUp();
-        ResumeSoundWaits();
         OpenTable();
         Form1 = form.get();
     }
