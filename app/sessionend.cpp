@@ -1,6 +1,7 @@
 #include "app/sessionend.h"
 
 #include "platform/errorbox.h"
+#include "platform/sound.h"
 #include "table/bj102.h"
 
 #include <QApplication>
@@ -142,6 +143,9 @@ void SessionEnd::TakeSignal() {
 
 void SessionEnd::CloseUnattended() {
     SetFailuresUnattended(true);
+    // The program ends whatever the close gives: a card's sound still waited for (this
+    // request came during its wait) no longer holds it.
+    EndSoundWaits();
     // A box still open (the clear-record question, an error box) is answered as Esc answers
     // it; each one gone uncovers the next.
     for (int i = 0; i < 16; ++i) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 using rtl::Exception;
@@ -178,25 +179,37 @@ QImage DecodeAnew(const QByteArray& data, const char* format, QImage image) {
 
 // The bytes last decoded and their picture. The table shows one file in many places at once
 // (the empty place in all fourteen at the start): each show still opens, reads and checks
-// its file, but bytes just decoded are not decoded again. Only a picture that decoded is
-// kept, so a file that fails fails as it always did; only small files are kept, so that a
-// huge one is not held on to once its image control has let it go.
-constexpr qsizetype kMaxRememberedBytes = qsizetype(1) << 20;
-
+// its file, but bytes just decoded are not decoded again, so that every place showing them
+// shares one picture, however large. Only a picture that decoded is kept, so a file that
+// fails fails as it always did; and it is kept only while someone still holds it (see
+// ForgetUnheldPicture), so that a huge one is not held on to once its places let it go.
 struct Decoded {
     QByteArray data;
     QByteArray format;
     QImage image;
 };
 
-QImage Decode(const QByteArray& data, const char* format, QImage image = QImage()) {
+Decoded& LastDecoded() {
     static Decoded last;
-    if (!last.image.isNull() && last.format == format && last.data == data)
+    return last;
+}
+
+QImage Decode(const QByteArray& data, const char* format, QImage image = QImage()) {
+    Decoded& last = LastDecoded();
+    // The bytes ReadPixels found to be the known ones are those very bytes.
+    const bool same = last.data.constData() == data.constData() && last.data.size() == data.size();
+    if (!last.image.isNull() && last.format == format && (same || last.data == data))
         return last.image;
     QImage decoded = DecodeAnew(data, format, std::move(image));
-    if (data.size() <= kMaxRememberedBytes)
-        last = {data, QByteArray(format), decoded};
+    last = {data, QByteArray(format), decoded};
     return decoded;
+}
+
+// Lets the picture last decoded go when nothing but the memory of it holds it any more.
+void ForgetUnheldPicture() {
+    Decoded& last = LastDecoded();
+    if (last.image.isDetached())
+        last = Decoded{};
 }
 
 // Appends the rest of the file to data, up to limit bytes in all; false if the file is
@@ -217,6 +230,57 @@ bool ReadRest(QFile& file, QByteArray& data, qint64 limit) {
     return false;
 }
 
+// Reads the file on from the end of data until it holds total bytes; a file that ends before
+// is truncated. Bytes that turn out to be those of the picture last decoded are compared with
+// them piece by piece as they come, and those bytes are returned: a large picture shown in many
+// places is read at each show, but not into new memory, nor kept twice.
+QByteArray ReadPixels(QFile& file, QByteArray data, qint64 total) {
+    qint64 have = data.size();
+    if (have >= total)
+        return data;
+    const QByteArray& known = LastDecoded().data;
+    if (known.size() == total && !file.isSequential() && known.startsWith(data)) {
+        std::vector<char> piece(std::size_t(std::min<qint64>(total - have, qint64(1) << 20)));
+        while (have < total) {
+            const qint64 got =
+                file.read(piece.data(), std::min<qint64>(qint64(piece.size()), total - have));
+            if (got <= 0)
+                ThrowInvalidBitmap();
+            if (std::memcmp(piece.data(), known.constData() + have, std::size_t(got)) != 0) {
+                // Other bytes from here on: what came so far, then the rest as it is.
+                data = known.left(qsizetype(have));
+                data.append(piece.data(), qsizetype(got));
+                have += got;
+                break;
+            }
+            have += got;
+        }
+        if (have == total && data.size() < total)
+            return known;
+    }
+    if (file.isSequential()) {
+        // Nothing is reserved beyond what the file holds.
+        while (have < total) {
+            const QByteArray chunk = file.read(std::min<qint64>(total - have, 1 << 20));
+            if (chunk.isEmpty())
+                ThrowInvalidBitmap();
+            data += chunk;
+            have = data.size();
+        }
+        return data;
+    }
+    // In place, in one piece of memory the size of the file's pixels (checked against the
+    // file's size before): read in chunks, a large picture would be copied over and over.
+    data.resize(qsizetype(total));
+    while (have < total) {
+        const qint64 got = file.read(data.data() + have, total - have);
+        if (got <= 0)
+            ThrowInvalidBitmap();
+        have += got;
+    }
+    return data;
+}
+
 QImage ReadBitmap(QFile& file) {
     QByteArray data = file.read(kHeadBytes);
     if (data.isEmpty() && file.error() == QFileDevice::NoError)
@@ -233,12 +297,7 @@ QImage ReadBitmap(QFile& file) {
         const std::int64_t needed = layout.dataStart + layout.rowBytes * layout.rows;
         if (needed > fileSize)
             ThrowInvalidBitmap();
-        while (data.size() < needed) {
-            const QByteArray chunk = file.read(std::min<qint64>(needed - data.size(), 1 << 20));
-            if (chunk.isEmpty())
-                ThrowInvalidBitmap();
-            data += chunk;
-        }
+        data = ReadPixels(file, std::move(data), needed);
     }
     if (layout.compression == kRle8 || layout.compression == kRle4) {
         // Runs need not reach every pixel (a jump, an early end of line or of the bitmap);
@@ -299,12 +358,19 @@ QString DensePictureName(const QString& fileName, int scale) {
     return slash < 0 ? name : fileName.left(slash + 1) + name;
 }
 
+TImage::~TImage() {
+    picture_ = QImage();
+    dense_ = QImage();
+    ForgetUnheldPicture();
+}
+
 void TImage::LoadFromFile(const QString& fileName) {
     QImage picture = LoadPicture(fileName); // throws before anything has changed
     picture_ = std::move(picture);
     fileName_ = fileName;
     dense_ = QImage();
     denseRatio_ = 1;
+    ForgetUnheldPicture(); // the picture shown before may have been its last holder
     emit pictureChanged();
     // Painted now, not at the next turn of the event loop: the game plays the card's sound
     // synchronously right after showing it, and the card must be seen as the sound starts.

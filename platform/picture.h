@@ -6,7 +6,9 @@
 #include <QWidget>
 #include <string>
 
-// Loads a picture file; a bare name is looked up in the current directory. The format is
+// Loads a picture file; a bare name is looked up in the current directory. The file is read
+// and checked at every load; bytes the same as those last decoded, while their picture is
+// still held, give that picture again (its pixels shared) instead of a new decoding. The format is
 // chosen by the extension, whatever its case, before the file is opened: "bmp", "ico"
 // (read by Qt's icon reader), and "emf" and "wmf", which are known but cannot be drawn
 // here (refused as not a bitmap unless empty). A bitmap must start with "BM" and carry a
@@ -28,8 +30,12 @@ class TImage : public QWidget {
     Q_OBJECT
 public:
     explicit TImage(QWidget* parent = nullptr);
+    ~TImage() override;
+    TImage(const TImage&) = delete;
+    TImage& operator=(const TImage&) = delete;
 
-    // Replaces the picture only once the new one has loaded completely, then repaints.
+    // Replaces the picture only once the new one has loaded completely, then repaints. Places
+    // showing the same bytes share one picture.
     void LoadFromFile(const QString& fileName);
     const QImage& Picture() const { return picture_; }
     // The file the current picture came from, as it was asked for.

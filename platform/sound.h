@@ -8,13 +8,20 @@
 #include <string>
 
 enum class SoundMode {
-    Sync,  // returns when the sound has played out; the whole program waits meanwhile
+    Sync,  // returns when the sound has played out; the game waits meanwhile (soundwait.h)
     Async, // returns at once; the sound plays in the background
 };
 
 // Plays a wave file (a bare name is looked up in the current directory). Starting any new
 // sound stops one still playing.
 void PlayWave(const std::string& fileName, SoundMode mode);
+
+// The program is ending (its table has closed, or is closed with no one to answer): a
+// synchronous play still waited for stops its sound and returns at once, and later ones play
+// in the background without being waited for. Safe from any thread.
+void EndSoundWaits();
+// Synchronous plays wait again: for the tests, which close many tables in one process.
+void ResumeSoundWaits();
 
 class SoundPlayer {
 public:

@@ -1,16 +1,18 @@
 // Wave sounds through the PulseAudio client library (served by PulseAudio or by PipeWire's
 // PulseAudio server). One background thread runs the client's main loop; PlayWave hands it
-// the sound and, for a synchronous play, waits on its own thread (taking no events) until
-// the server reports the sound played out, or gives up after the sound's length plus a
-// second. A server that made a synchronous play give up is not waited for again until a
-// new connection to it is ready: the game then goes on silently instead of stalling at each
-// card. Without a server, or with a file that is not a playable wave, nothing plays.
+// the sound and, for a synchronous play, waits (soundwait.h) until the server reports the
+// sound played out, or gives up after the sound's length plus a second; the program's end
+// cuts the wait short and stops the sound. A server that made a synchronous play give up is not
+// waited for again until a new connection to it is ready: the game then goes on silently instead of
+// stalling at each card. Without a server, or with a file that is not a playable wave, nothing
+// plays.
 //
 // The client library is not linked: it is opened on the first play, so that the program
 // starts without it and the dozen libraries it pulls in (the sound file codecs among them),
 // and a machine without it is simply silent. Only its headers are used, for the types.
 
 #include "platform/sound.h"
+#include "platform/soundwait.h"
 #include "platform/wavefile.h"
 
 #include <algorithm>
@@ -424,26 +426,29 @@ void PulsePlayer::Play(WaveSound sound, const std::string& name, SoundMode mode)
         current_ = p;
         if (pa.context_get_state(context_) == PA_CONTEXT_READY)
             StartStreamLocked(*p);
-        wait = mode == SoundMode::Sync && !stalled_;
+        wait = mode == SoundMode::Sync && !stalled_ && !SoundWaitsEnded();
     }
     pa.threaded_mainloop_unlock(loop_);
     if (!wait)
         return;
 
-    bool finished;
-    {
-        std::unique_lock lock(p->mutex);
-        finished = p->cv.wait_until(lock, deadline, [&] { return p->done; });
-    }
-    if (finished)
+    const SoundWaitEnd end = WaitForSound(
+        [&](std::chrono::milliseconds within) {
+            std::unique_lock lock(p->mutex);
+            return p->cv.wait_for(lock, within, [&] { return p->done; });
+        },
+        deadline);
+    if (end == SoundWaitEnd::Played)
         return;
-    // The server has not answered in time: it is stuck. Give up the sound and the
-    // connection, and do not wait for the server again until a new connection is ready.
     pa.threaded_mainloop_lock(loop_);
     if (current_ == p) {
         StopLocked();
-        DropContextLocked();
-        stalled_ = true;
+        if (end == SoundWaitEnd::TimedOut) {
+            // The server has not answered in time: it is stuck. Give up the connection too,
+            // and do not wait for the server again until a new connection is ready.
+            DropContextLocked();
+            stalled_ = true;
+        }
     }
     pa.threaded_mainloop_unlock(loop_);
 }

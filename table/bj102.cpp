@@ -134,25 +134,25 @@ void TForm1::Button1Click() {
 
 void TForm1::Timer1Timer() {
     ShowCard(*Image1, CardPicture(GameState, 1));
-    sounds_.Play("hit.wav", SoundMode::Sync);
+    PlayCardSound();
     Timer1->SetEnabled(false);
 }
 
 void TForm1::Timer2Timer() {
     ShowCard(*Image8, CardPicture(GameState, 8));
-    sounds_.Play("hit.wav", SoundMode::Sync);
+    PlayCardSound();
     Timer2->SetEnabled(false);
 }
 
 void TForm1::Timer3Timer() {
     ShowCard(*Image2, "closed.bmp");
-    sounds_.Play("hit.wav", SoundMode::Sync);
+    PlayCardSound();
     Timer3->SetEnabled(false);
 }
 
 void TForm1::Timer4Timer() {
     ShowCard(*Image9, CardPicture(GameState, 9));
-    sounds_.Play("hit.wav", SoundMode::Sync);
+    PlayCardSound();
     SetLabel(Label2, "?");
     SetLabel(Label4, IntToStr(GameState.PlayerTotal));
     Button2->show();
@@ -173,7 +173,7 @@ void TForm1::Button2Click() {
     const int n = ++GameState.CardPos;
     ShowCard(*SlotImage(n), CardPicture(GameState, n));
     GameState.PlayerTotal += GameState.CardValue[n];
-    sounds_.Play("hit.wav", SoundMode::Sync);
+    PlayCardSound();
     SoftenAces(GameState, GameState.PlayerTotal, kFirstPlayerSlot, n);
     if (n == kLastPlayerSlot) {
         HideControl(Button2);
@@ -375,6 +375,6 @@ void TForm1::WidenStandButton() {
 
 void TForm1::RevealDealerCard(int slot, TTimer& timer) {
     ShowCard(*SlotImage(slot), CardPicture(GameState, slot));
-    sounds_.Play("hit.wav", SoundMode::Sync);
+    PlayCardSound();
     timer.SetEnabled(false);
 }

@@ -212,6 +212,10 @@ private:
     void AppendDigit(char digit);
     void WidenStandButton();
     void RevealDealerCard(int slot, TTimer& timer);
+    // Plays a card's sound and waits for its end. The wait takes the program's events
+    // (soundwait.h), the news queued meanwhile among them: that news is told once the
+    // step is done, as it would be without the wait.
+    void PlayCardSound();
 
     // Where the cards' and the results' sounds are played.
     SoundPlayer& sounds_;
@@ -231,6 +235,9 @@ private:
     std::map<const QObject*, QString> toldNames_;
     TableStage toldStage_ = TableStage::Betting;
     bool speechQueued_ = false;
+    // A card's sound is waited for; news that came due meanwhile waits for its end.
+    bool holdingSpeech_ = false;
+    bool speechHeld_ = false;
     // The focus moved since the news was last told: a handler that ran on the focus arriving
     // (BET) may have moved it on before Qt reported the arrival, so it is reported again.
     bool focusMoved_ = false;

@@ -4,6 +4,7 @@
 #include "platform/colours.h"
 #include "platform/errorbox.h"
 #include "platform/fonts.h"
+#include "platform/sound.h"
 #include "table/advisor.h"
 #include "table/bj102.h"
 #include "table/gamestate.h"
@@ -455,5 +456,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    // The program ends with the table: a card's sound still waited for (this close was
+    // taken during its wait) no longer holds it.
+    EndSoundWaits();
     emit closed();
 }

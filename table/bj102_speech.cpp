@@ -91,8 +91,22 @@ QStringList TForm1::News(bool withMoney) {
     return news;
 }
 
+void TForm1::PlayCardSound() {
+    holdingSpeech_ = true;
+    sounds_.Play("hit.wav", SoundMode::Sync);
+    holdingSpeech_ = false;
+    if (speechHeld_) {
+        speechHeld_ = false;
+        QueueSpeech();
+    }
+}
+
 void TForm1::SpeakNews() {
     speechQueued_ = false;
+    if (holdingSpeech_) {
+        speechHeld_ = true;
+        return;
+    }
     // A new stage is said after what brought it.
     const TableStage stage = Stage();
     // The advisor follows the step once the table's own news of it is told (or not told).

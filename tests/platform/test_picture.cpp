@@ -489,8 +489,8 @@ TEST_F(TImageTest, LoadingReplacesThePictureAndTellsSo) {
     EXPECT_EQ(changed.count(), 1);
 }
 
-// The game plays a card's sound synchronously right after showing it, and nothing is
-// painted while the sound plays: the card must be on the screen before the call returns.
+// The game plays a card's sound synchronously right after showing it: the card must be on
+// the screen before the call returns, as the sound starts.
 TEST_F(TImageTest, PaintsTheNewPictureBeforeReturning) {
     folder.Write("A01.bmp", Bitmap40(55, 79));
     QCoreApplication::processEvents(); // the first show's paint is done
@@ -506,6 +506,48 @@ TEST_F(TImageTest, PaintsTheNewPictureBeforeReturning) {
     image->LoadFromFile("A01.bmp");
     EXPECT_EQ(counter.paints, 1);
     image->removeEventFilter(&counter);
+}
+
+// Every place showing the same file shares one picture, whatever its size (the table shows
+// the empty place in fourteen at once); a file replaced on disk is still shown as it is now,
+// even when it differs only in its last bytes (the top row).
+TEST_F(TImageTest, PlacesShowingTheSameFileShareOnePicture) {
+    const QRgb plain = qRgb(10, 200, 30);
+    const Pixel topRowChanged = [&](int x, int y) { return y == 0 ? plain : Gradient(x, y); };
+    const struct {
+        const char* what;
+        int width, height;
+    } sizes[] = {
+        {"a card", 55, 79},
+        {"a file above 1 MB", 700, 500},
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.what);
+        folder.Write("no.bmp", Bitmap40(size.width, size.height));
+        TImage other(&table);
+        image->LoadFromFile("no.bmp");
+        other.LoadFromFile("no.bmp");
+        EXPECT_EQ(other.Picture().constBits(), image->Picture().constBits())
+            << "the same bytes decoded twice";
+
+        folder.Write("no.bmp", Bitmap40(size.width, size.height, topRowChanged));
+        other.LoadFromFile("no.bmp");
+        EXPECT_EQ(other.Picture().pixel(1, 0), plain) << "the replaced file not noticed";
+        EXPECT_EQ(other.Picture().pixel(1, 1), Gradient(1, 1));
+        EXPECT_EQ(image->Picture().pixel(1, 0), Gradient(1, 0)) << "the place shown before changed";
+    }
+}
+
+// A picture that no place shows any more is let go, not kept for a show that may never come:
+// shown again, it is decoded anew.
+TEST_F(TImageTest, APictureNoPlaceShowsIsNotKept) {
+    folder.Write("no.bmp", Bitmap40(700, 500));
+    folder.Write("empty.bmp", QByteArray());
+    image->LoadFromFile("no.bmp");
+    const qint64 shown = image->Picture().cacheKey();
+    image->LoadFromFile("empty.bmp"); // an empty picture, nothing decoded
+    image->LoadFromFile("no.bmp");
+    EXPECT_NE(image->Picture().cacheKey(), shown) << "kept while no place showed it";
 }
 
 TEST_F(TImageTest, FailedLoadKeepsTheOldPicture) {

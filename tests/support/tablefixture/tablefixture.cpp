@@ -1,5 +1,7 @@
 #include "tests/support/tablefixture/tablefixture.h"
 
+#include "platform/sound.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
@@ -71,6 +73,8 @@ void WritePictures(const AssetFolder& folder) {
 
 void TableTest::SetUp() {
     GameState = TGameState{};
+    // A table closed by an earlier test ended the sound waits of the whole process.
+    ResumeSoundWaits();
     WritePictures(assets);
 }
 
