@@ -53,8 +53,14 @@ until display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$s
     sleep 0.1
 done
 
+# Under AddressSanitizer: libxkbcommon-x11 hands strndup the names of XWayland's key map
+# atoms, which are not NUL-terminated (strndup reads at most the length it is given), and the
+# strict string checks count the read past them as an overflow. The game's own code is
+# checked with them everywhere else.
+asan_options=${ASAN_OPTIONS:-}
+[ -z "$asan_options" ] || asan_options="$asan_options:strict_string_checks=0"
 (cd "$assets" && exec env -u QT_QPA_PLATFORM WAYLAND_DISPLAY=$socket DISPLAY="$display" \
-    HOME="$stage/home" XDG_CONFIG_HOME="$stage/home/.config" \
+    HOME="$stage/home" XDG_CONFIG_HOME="$stage/home/.config" ASAN_OPTIONS="$asan_options" \
     PULSE_SERVER="unix:$stage/no-sound-server" "$program") >"$stage/game.log" 2>&1 &
 game_pid=$!
 
