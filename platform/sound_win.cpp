@@ -1,9 +1,20 @@
 // Wave sounds on Windows: the system's own wave call does all that the game needs. It stops
 // a sound still playing before it starts the next, waits for the end in synchronous mode,
-// and with SND_NODEFAULT a missing or unplayable file plays nothing and says nothing.
+// and with SND_NODEFAULT an unplayable sound plays nothing and says nothing.
+//
+// The file is read here, at each play, and handed over from memory (SND_MEMORY): the wave
+// call's own file lookup fails in a folder whose name the system's code page cannot spell
+// (a Japanese folder name on an English Windows), and Qt's file calls take any name. A
+// missing file, one that is not a file or one too large plays nothing, as before.
 
+#include "platform/files.h"
 #include "platform/sound.h"
+#include "platform/wavefile.h"
 
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -28,16 +39,27 @@ const bool kDriverLoading = [] {
 } // namespace
 
 void PlayWave(const std::string& fileName, SoundMode mode) {
-    // The name comes in UTF-8; the wide call takes it whatever the system's code page.
-    const int length = MultiByteToWideChar(CP_UTF8, 0, fileName.c_str(), -1, nullptr, 0);
-    if (length <= 0)
+    // The sound an asynchronous play is still reading: it stays until the next play has
+    // stopped it.
+    static std::mutex playing;
+    static QByteArray sound;
+    const std::lock_guard lock(playing);
+    PlaySoundW(nullptr, nullptr, 0);
+    sound.clear();
+
+    QFile file;
+    if (!OpenRegularFile(file, QString::fromStdString(fileName)) ||
+        file.size() > qint64(kMaxWaveFileBytes))
         return;
-    std::wstring wideName(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, fileName.c_str(), -1, wideName.data(), length);
+    sound = file.readAll();
+    if (file.error() != QFileDevice::NoError || sound.isEmpty()) {
+        sound.clear();
+        return;
+    }
     const DWORD flags =
-        SND_FILENAME | SND_NODEFAULT | (mode == SoundMode::Sync ? SND_SYNC : SND_ASYNC);
+        SND_MEMORY | SND_NODEFAULT | (mode == SoundMode::Sync ? SND_SYNC : SND_ASYNC);
     // What was just drawn (the card the sound is for) goes to the screen before a sound
     // holds the thread: drawing calls may wait in the thread's GDI batch until it is flushed.
     GdiFlush();
-    PlaySoundW(wideName.c_str(), nullptr, flags);
+    PlaySoundW(reinterpret_cast<LPCWSTR>(sound.constData()), nullptr, flags);
 }
