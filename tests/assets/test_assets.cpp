@@ -433,7 +433,8 @@ TEST(Icons, TheIconFileHoldsTheDesignsTwoThenTrueColourImages) {
                 const int bit = (uint8_t(b[mask + size_t(y) * andRow + x / 8]) >> (7 - x % 8)) & 1;
                 transparent += bit;
                 if (expected[i].bits == 32) {
-                    const int alpha = uint8_t(b[offset + 40 + size_t(y) * xorRow + 4 * x + 3]);
+                    const int alpha =
+                        uint8_t(b[offset + 40 + size_t(y) * xorRow + size_t(4) * x + 3]);
                     ASSERT_EQ(bit, alpha < 128 ? 1 : 0) << x << "," << y;
                 }
             }
