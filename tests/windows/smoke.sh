@@ -301,8 +301,16 @@ wait_exit() {
 }
 
 # The record as the registry holds it: "Key|Name|Type|Value" lines, sorted.
+# A query that fails otherwise than on a missing key (as one did once with every core busy)
+# is asked again.
 registry() {
-    { wine reg query 'HKCU\Software\BJ' /s 2>/dev/null || true; } | tr -d '\r' | awk '
+    local out attempt
+    for attempt in 1 2 3; do
+        out=$(wine reg query 'HKCU\Software\BJ' /s 2>"$work/reg-query.err") && break
+        grep -qi "unable to find" "$work/reg-query.err" && break
+        sleep 0.2
+    done
+    printf '%s\n' "$out" | tr -d '\r' | awk '
         /^HKEY_/ { n = split($0, part, "\\"); key = part[n]; next }
         match($0, /^    [^ ]+    REG_[A-Z_]+    /) {
             split(substr($0, 5), field, "    ")
