@@ -304,8 +304,8 @@ wait_exit() {
 # A query that fails otherwise than on a missing key (as one did once with every core busy)
 # is asked again.
 registry() {
-    local out attempt
-    for attempt in 1 2 3; do
+    local out
+    for _ in 1 2 3; do
         out=$(wine reg query 'HKCU\Software\BJ' /s 2>"$work/reg-query.err") && break
         grep -qi "unable to find" "$work/reg-query.err" && break
         sleep 0.2
