@@ -1,5 +1,6 @@
 #include "assets/fileformats.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 #include <limits>
@@ -114,67 +115,122 @@ const Palette16& WindowsPalette16() {
     return palette;
 }
 
-QByteArray EncodeIcon4Bit(const std::vector<QImage>& images) {
+namespace {
+
+QByteArray IconBody4Bit(const QImage& source) {
     const Palette16& palette = WindowsPalette16();
-    std::vector<QByteArray> bodies;
-    for (const QImage& source : images) {
-        const QImage image = source.convertToFormat(QImage::Format_ARGB32);
-        const int w = image.width();
-        const int h = image.height();
-        if (w != h || w < 1 || w > 256)
-            throw std::invalid_argument("icon images must be square, 1 to 256 pixels");
-        const int xorRow = PaddedRow(w * 4);
-        const int andRow = PaddedRow(w);
-        const uint32_t imageSize = uint32_t((xorRow + andRow) * h);
-        QByteArray body;
-        // The height counts the colour image and the mask together.
-        PutInfoHeader(body, w, 2 * h, 4, imageSize, 16, 0);
-        for (QRgb c : palette) {
-            body.append(char(qBlue(c)));
-            body.append(char(qGreen(c)));
-            body.append(char(qRed(c)));
-            body.append('\0');
-        }
-        QByteArray colours(qsizetype{xorRow} * h, '\0');
-        QByteArray mask(qsizetype{andRow} * h, '\0');
-        for (int y = 0; y < h; ++y) {
-            const int stored = h - 1 - y; // bottom-up
-            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int x = 0; x < w; ++x) {
-                const bool transparent = qAlpha(line[x]) < 128;
-                const int index = transparent ? 0 : NearestIndex(palette, line[x]);
-                char& pair = colours[stored * xorRow + x / 2];
-                pair = char(pair | (x % 2 == 0 ? index << 4 : index));
-                if (transparent) {
-                    char& bits = mask[stored * andRow + x / 8];
-                    bits = char(bits | (0x80 >> (x % 8)));
-                }
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    const int w = image.width();
+    const int h = image.height();
+    const int xorRow = PaddedRow(w * 4);
+    const int andRow = PaddedRow(w);
+    const uint32_t imageSize = uint32_t((xorRow + andRow) * h);
+    QByteArray body;
+    // The height counts the colour image and the mask together.
+    PutInfoHeader(body, w, 2 * h, 4, imageSize, 16, 0);
+    for (QRgb c : palette) {
+        body.append(char(qBlue(c)));
+        body.append(char(qGreen(c)));
+        body.append(char(qRed(c)));
+        body.append('\0');
+    }
+    QByteArray colours(qsizetype{xorRow} * h, '\0');
+    QByteArray mask(qsizetype{andRow} * h, '\0');
+    for (int y = 0; y < h; ++y) {
+        const int stored = h - 1 - y; // bottom-up
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const bool transparent = qAlpha(line[x]) < 128;
+            const int index = transparent ? 0 : NearestIndex(palette, line[x]);
+            char& pair = colours[stored * xorRow + x / 2];
+            pair = char(pair | (x % 2 == 0 ? index << 4 : index));
+            if (transparent) {
+                char& bits = mask[stored * andRow + x / 8];
+                bits = char(bits | (0x80 >> (x % 8)));
             }
         }
-        body.append(colours);
-        body.append(mask);
-        bodies.push_back(body);
+    }
+    body.append(colours);
+    body.append(mask);
+    return body;
+}
+
+// 32 bits with alpha, bottom-up, and the mask older readers use; 256 pixels as a PNG, as
+// Windows keeps its large icons.
+QByteArray IconBodyTrueColour(const QImage& source) {
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    const int w = image.width();
+    const int h = image.height();
+    if (w == 256) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG"))
+            throw std::runtime_error("cannot encode the icon's PNG image");
+        return png;
+    }
+    const int andRow = PaddedRow(w);
+    QByteArray body;
+    PutInfoHeader(body, w, 2 * h, 32, uint32_t((w * 4 + andRow) * h), 0, 0);
+    QByteArray mask(qsizetype{andRow} * h, '\0');
+    for (int y = h - 1; y >= 0; --y) {
+        const int stored = h - 1 - y;
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            body.append(char(qBlue(line[x])));
+            body.append(char(qGreen(line[x])));
+            body.append(char(qRed(line[x])));
+            body.append(char(qAlpha(line[x])));
+            if (qAlpha(line[x]) < 128) {
+                char& bits = mask[stored * andRow + x / 8];
+                bits = char(bits | (0x80 >> (x % 8)));
+            }
+        }
+    }
+    body.append(mask);
+    return body;
+}
+
+} // namespace
+
+QByteArray EncodeIcon(const std::vector<QImage>& fourBit, const std::vector<QImage>& trueColour) {
+    struct Entry {
+        int size;
+        int bits;
+        QByteArray body;
+    };
+    std::vector<Entry> entries;
+    const auto checkSize = [](const QImage& image) {
+        if (image.width() != image.height() || image.width() < 1 || image.width() > 256)
+            throw std::invalid_argument("icon images must be square, 1 to 256 pixels");
+    };
+    for (const QImage& image : fourBit) {
+        checkSize(image);
+        entries.push_back({image.width(), 4, IconBody4Bit(image)});
+    }
+    for (const QImage& image : trueColour) {
+        checkSize(image);
+        entries.push_back({image.width(), 32, IconBodyTrueColour(image)});
     }
 
     QByteArray out;
     Put16(out, 0);
     Put16(out, 1); // icon
-    Put16(out, uint16_t(images.size()));
-    uint32_t offset = uint32_t(6 + 16 * images.size());
-    for (size_t i = 0; i < images.size(); ++i) {
-        const int w = images[i].width();
-        out.append(char(w == 256 ? 0 : w));
-        out.append(char(w == 256 ? 0 : w));
-        out.append(char(16)); // colours in the palette
+    Put16(out, uint16_t(entries.size()));
+    uint32_t offset = uint32_t(6 + 16 * entries.size());
+    for (const Entry& entry : entries) {
+        out.append(char(entry.size == 256 ? 0 : entry.size));
+        out.append(char(entry.size == 256 ? 0 : entry.size));
+        out.append(char(entry.bits == 4 ? 16 : 0)); // colours in the palette
         out.append('\0');
         Put16(out, 1); // planes
-        Put16(out, 4); // bits per pixel
-        Put32(out, uint32_t(bodies[i].size()));
+        Put16(out, uint16_t(entry.bits));
+        Put32(out, uint32_t(entry.body.size()));
         Put32(out, offset);
-        offset += uint32_t(bodies[i].size());
+        offset += uint32_t(entry.body.size());
     }
-    for (const QByteArray& body : bodies)
-        out.append(body);
+    for (const Entry& entry : entries)
+        out.append(entry.body);
     return out;
 }
 

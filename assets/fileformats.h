@@ -21,10 +21,12 @@ QByteArray EncodeWave16(const std::vector<int16_t>& samples, int sampleRate);
 using Palette16 = std::array<QRgb, 16>;
 const Palette16& WindowsPalette16();
 
-// A Windows icon file holding one 4-bit (16-colour) image per entry. Pixels with alpha below
-// one half become transparent through the icon's mask; the others take the nearest palette
-// colour. Each image must be square, at most 256 pixels.
-QByteArray EncodeIcon4Bit(const std::vector<QImage>& images);
+// A Windows icon file: first the 4-bit (16-colour) images, in their order, then the true-colour
+// ones. In a 16-colour image pixels with alpha below one half become transparent through the
+// icon's mask and the others take the nearest palette colour; a true-colour image keeps its
+// alpha (32 bits a pixel, or a PNG at 256 pixels, as Windows stores its large icons). Each
+// image must be square, at most 256 pixels.
+QByteArray EncodeIcon(const std::vector<QImage>& fourBit, const std::vector<QImage>& trueColour);
 
 // Writes the bytes to the file, replacing it. Throws std::runtime_error on failure.
 void WriteFileBytes(const QString& path, const QByteArray& bytes);

@@ -62,8 +62,9 @@ void WriteAll(const QString& folder) {
                    EncodeWave16(SynthesiseLose(), kSampleRate));
 
     const QDir icons(dir.filePath(QStringLiteral("icons")));
-    WriteFileBytes(icons.filePath(QStringLiteral("blackjack.ico")),
-                   EncodeIcon4Bit({IconImage(32, false), IconImage(16, false)}));
+    WriteFileBytes(
+        icons.filePath(QStringLiteral("blackjack.ico")),
+        EncodeIcon({IconImage(32, false), IconImage(16, false)}, {IconImage(48), IconImage(256)}));
     for (int size : kIconSizes) {
         const QString name = icons.filePath(QStringLiteral("blackjack-%1.png").arg(size));
         QImage image = IconImage(size);

@@ -6,22 +6,34 @@
 
 namespace {
 
-// Installed families that stand in for a design face, best first. Qt tries them in turn
-// when the design face itself is not installed (as on Windows, where it is, nothing
-// changes).
+// Installed families that stand in for a design face, best first, after the face's own
+// Japanese name: its English name (as Windows names it outside Japan), the metric-compatible
+// faces of the free desktops, then the faces every Japanese-capable Windows 10 and 11 has
+// (where the optional MS Gothic fonts are not installed). Qt tries them in turn when the
+// design face itself is not installed.
 const QStringList& StandIns(bool fixedPitch) {
-    static const QStringList proportional{
-        QStringLiteral("IPAPGothic"),         QStringLiteral("IPA Pゴシック"),
-        QStringLiteral("IPAexGothic"),        QStringLiteral("Noto Sans CJK JP"),
-        QStringLiteral("VL PGothic"),         QStringLiteral("TakaoPGothic"),
-        QStringLiteral("Droid Sans Japanese")};
-    static const QStringList fixed{QStringLiteral("IPAGothic"),
-                                   QStringLiteral("IPAゴシック"),
-                                   QStringLiteral("Noto Sans Mono CJK JP"),
-                                   QStringLiteral("VL Gothic"),
-                                   QStringLiteral("TakaoGothic"),
-                                   QStringLiteral("Droid Sans Japanese")};
+    static const QStringList proportional{QStringLiteral("MS PGothic"),
+                                          QStringLiteral("IPAPGothic"),
+                                          QStringLiteral("IPA Pゴシック"),
+                                          QStringLiteral("IPAexGothic"),
+                                          QStringLiteral("Noto Sans CJK JP"),
+                                          QStringLiteral("VL PGothic"),
+                                          QStringLiteral("TakaoPGothic"),
+                                          QStringLiteral("Droid Sans Japanese"),
+                                          QStringLiteral("Yu Gothic UI"),
+                                          QStringLiteral("Meiryo UI"),
+                                          QStringLiteral("Meiryo")};
+    static const QStringList fixed{
+        QStringLiteral("MS Gothic"),           QStringLiteral("IPAGothic"),
+        QStringLiteral("IPAゴシック"),         QStringLiteral("Noto Sans Mono CJK JP"),
+        QStringLiteral("VL Gothic"),           QStringLiteral("TakaoGothic"),
+        QStringLiteral("Droid Sans Japanese"), QStringLiteral("Yu Gothic UI"),
+        QStringLiteral("Meiryo UI"),           QStringLiteral("Meiryo")};
     return fixedPitch ? fixed : proportional;
+}
+
+bool IsFixed(const char* face) {
+    return QString::fromUtf8(face) == QString::fromUtf8(kFixedGothic);
 }
 
 void Substitute(const char* face, bool fixedPitch) {
@@ -35,30 +47,28 @@ void Substitute(const char* face, bool fixedPitch) {
         QFont::insertSubstitutions(family, missing);
 }
 
-// The first of the face and its stand-ins that is an installed family, by that family's own
-// name. A name Qt's font database does not hold sends every new font request through
-// fontconfig's search of all installed fonts (a few milliseconds each, at start-up); the
-// family's own name is found at once. Aliases are not followed: fontconfig may alias the
-// design face itself to a stand-in, and asking for the alias is what costs the search.
-QString FirstInstalled(const char* face, bool fixedPitch) {
-    const QString design = QString::fromUtf8(face);
-    const QStringList installed = QFontDatabase::families();
+} // namespace
+
+// A name Qt's font database does not hold sends every new font request through fontconfig's
+// search of all installed fonts (a few milliseconds each, at start-up); the family's own name
+// is found at once. Aliases are not followed: fontconfig may alias the design face itself to
+// a stand-in, and asking for the alias is what costs the search.
+QString ResolveFamily(const char* face, const QStringList& installed) {
     const auto find = [&installed](const QString& family) {
         for (const QString& name : installed)
             if (name.compare(family, Qt::CaseInsensitive) == 0)
                 return name;
         return QString();
     };
+    const QString design = QString::fromUtf8(face);
     QString found = find(design);
-    for (const QString& standIn : StandIns(fixedPitch)) {
+    for (const QString& standIn : StandIns(IsFixed(face))) {
         if (!found.isEmpty())
             break;
         found = find(standIn);
     }
     return found.isEmpty() ? design : found;
 }
-
-} // namespace
 
 void MapJapaneseFonts() {
     Substitute(kProportionalGothic, false);
@@ -71,13 +81,14 @@ void MapJapaneseFonts() {
 }
 
 QString InstalledFamily(const char* face) {
-    static const QString proportional = FirstInstalled(kProportionalGothic, false);
-    static const QString fixed = FirstInstalled(kFixedGothic, true);
-    return QString::fromUtf8(face) == QString::fromUtf8(kFixedGothic) ? fixed : proportional;
+    static const QString proportional =
+        ResolveFamily(kProportionalGothic, QFontDatabase::families());
+    static const QString fixed = ResolveFamily(kFixedGothic, QFontDatabase::families());
+    return IsFixed(face) ? fixed : proportional;
 }
 
 QFont DesignFont(const char* face, int pixelHeight, bool bold) {
-    const bool fixedPitch = QString::fromUtf8(face) == QString::fromUtf8(kFixedGothic);
+    const bool fixedPitch = IsFixed(face);
     QFont font(InstalledFamily(face));
     font.setPixelSize(pixelHeight);
     font.setWeight(bold ? QFont::Bold : QFont::Normal);

@@ -1,14 +1,25 @@
 // Wave sounds on Windows: the system's own wave call does all that the game needs. It stops
 // a sound still playing before it starts the next, waits for the end in synchronous mode,
-// and with SND_NODEFAULT a missing or unplayable file plays nothing and says nothing. A
-// synchronous play runs on a thread of its own while the caller waits (soundwait.h), so
-// that the program's end can stop it.
+// and with SND_NODEFAULT an unplayable sound plays nothing and says nothing. A synchronous
+// play runs on a thread of its own while the caller waits (soundwait.h), so that the
+// program's end can stop it.
+//
+// The file is read here, at each play, and handed over from memory (SND_MEMORY): the wave
+// call's own file lookup fails in a folder whose name the system's code page cannot spell
+// (a Japanese folder name on an English Windows), and Qt's file calls take any name. A
+// missing file, one that is not a file or one too large plays nothing, as before.
 
+#include "platform/files.h"
 #include "platform/sound.h"
 #include "platform/soundwait.h"
+#include "platform/wavefile.h"
 
+#include <QByteArray>
+#include <QFile>
+#include <QString>
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -33,22 +44,36 @@ const bool kDriverLoading = [] {
 } // namespace
 
 void PlayWave(const std::string& fileName, SoundMode mode) {
-    // The name comes in UTF-8; the wide call takes it whatever the system's code page.
-    const int length = MultiByteToWideChar(CP_UTF8, 0, fileName.c_str(), -1, nullptr, 0);
-    if (length <= 0)
+    // The sound an asynchronous play is still reading: it stays until the next play has
+    // stopped it. A synchronous play keeps its own until it has ended.
+    static std::mutex playing;
+    static QByteArray playingAsync;
+    {
+        const std::lock_guard lock(playing);
+        PlaySoundW(nullptr, nullptr, 0);
+        playingAsync.clear();
+    }
+
+    QFile file;
+    if (!OpenRegularFile(file, QString::fromStdString(fileName)) ||
+        file.size() > qint64(kMaxWaveFileBytes))
         return;
-    std::wstring wideName(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, fileName.c_str(), -1, wideName.data(), length);
-    constexpr DWORD kFlags = SND_FILENAME | SND_NODEFAULT;
+    const QByteArray sound = file.readAll();
+    if (file.error() != QFileDevice::NoError || sound.isEmpty())
+        return;
+    constexpr DWORD kFlags = SND_MEMORY | SND_NODEFAULT;
     // What was just drawn (the card the sound is for) goes to the screen before a sound
     // holds the thread: drawing calls may wait in the thread's GDI batch until it is flushed.
     GdiFlush();
     if (mode == SoundMode::Async || SoundWaitsEnded()) {
-        PlaySoundW(wideName.c_str(), nullptr, kFlags | SND_ASYNC);
+        const std::lock_guard lock(playing);
+        playingAsync = sound;
+        PlaySoundW(reinterpret_cast<LPCWSTR>(playingAsync.constData()), nullptr,
+                   kFlags | SND_ASYNC);
         return;
     }
-    std::future<void> played = std::async(std::launch::async, [&wideName] {
-        PlaySoundW(wideName.c_str(), nullptr, kFlags | SND_SYNC);
+    std::future<void> played = std::async(std::launch::async, [&sound] {
+        PlaySoundW(reinterpret_cast<LPCWSTR>(sound.constData()), nullptr, kFlags | SND_SYNC);
     });
     const SoundWaitEnd end = WaitForSound(
         [&](std::chrono::milliseconds within) {

@@ -17,6 +17,15 @@
 #include <vector>
 #endif
 
+#ifdef Q_OS_WIN
+#include <cstring>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+#include <windows.h>
+#endif
+
 using rtl::Exception;
 using rtl::Format;
 using rtl::TryStrToInt;
@@ -111,24 +120,65 @@ QString TRegIniFile::FileName() const {
     return const_cast<TRegIniFile*>(this)->Settings().fileName();
 }
 
+namespace {
+
+// An open registry key, closed when it goes.
+struct KeyDeleter {
+    void operator()(HKEY key) const { RegCloseKey(key); }
+};
+using Key = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyDeleter>;
+
+} // namespace
+
+// Read with the registry's own calls, by the value's type: the platform's settings object
+// would turn binary data (and an empty value) into text, so that "58 02 00 00" read as two
+// odd characters. Only REG_SZ and REG_EXPAND_SZ are strings; the latter is taken as stored,
+// without expanding what it names.
 QString TRegIniFile::ReadString(const QString& section, const QString& name,
                                 const QString& defaultText) {
-    QSettings& settings = Settings();
-    // A key that exists but cannot be opened.
-    if (settings.status() == QSettings::AccessError)
-        Fail(kMsgReadFailed, name);
-    const QString key = KeyOf(section, name);
-    if (!settings.contains(key))
+    const std::wstring path = (root_ + QLatin1Char('\\') + section).toStdWString();
+    HKEY opened = nullptr;
+    const LSTATUS status =
+        RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_QUERY_VALUE, &opened);
+    if (status == ERROR_FILE_NOT_FOUND)
         return defaultText;
-    // The registry gives numbers and multi-strings their own types.
-    const QVariant value = settings.value(key);
-    if (value.typeId() != QMetaType::QString)
+    if (status != ERROR_SUCCESS)
+        Fail(kMsgReadFailed, name); // a key that exists but cannot be opened
+    const Key key(opened);
+    const std::wstring valueName = name.toStdWString();
+    std::vector<BYTE> data;
+    DWORD type = REG_NONE;
+    // The value may grow between asking its size and reading it: asked again then.
+    for (int attempt = 0;; ++attempt) {
+        DWORD size = 0;
+        LSTATUS query =
+            RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &type, nullptr, &size);
+        if (query == ERROR_FILE_NOT_FOUND)
+            return defaultText;
+        if (query != ERROR_SUCCESS)
+            Fail(kMsgReadFailed, name);
+        if (type != REG_SZ && type != REG_EXPAND_SZ)
+            Fail(kMsgBadDataType, name);
+        data.assign(size, 0);
+        query = RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &type, data.data(), &size);
+        if (query == ERROR_SUCCESS) {
+            data.resize(size);
+            break;
+        }
+        if (query == ERROR_FILE_NOT_FOUND)
+            return defaultText;
+        if (query != ERROR_MORE_DATA || attempt == 3)
+            Fail(kMsgReadFailed, name);
+    }
+    if (type != REG_SZ && type != REG_EXPAND_SZ)
         Fail(kMsgBadDataType, name);
-    QString text = value.toString();
-    const qsizetype zero = text.indexOf(QChar(0));
-    if (zero >= 0)
-        text.truncate(zero);
-    return text;
+    // UTF-16 as stored, with or without its closing zero, cut at the first zero character.
+    std::u16string text(data.size() / 2, u'\0');
+    std::memcpy(text.data(), data.data(), text.size() * 2);
+    const std::size_t zero = text.find(u'\0');
+    if (zero != std::u16string::npos)
+        text.resize(zero);
+    return QString::fromStdU16String(text);
 }
 
 // The registry takes every write at once; a refusal is either the key that could not be

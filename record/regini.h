@@ -4,7 +4,9 @@
 //
 // On Windows this is the registry itself: section "BJ\Money" is the key
 // HKEY_CURRENT_USER\Software\BJ\Money and name "Money" a string value in it: a record kept
-// under those keys in that layout is read and kept as it is. Elsewhere it is one INI file in
+// under those keys in that layout is read and kept as it is. Values are read by their
+// registry type: REG_SZ and REG_EXPAND_SZ (as stored, unexpanded) are strings, any other
+// type is a value of the wrong type. Elsewhere it is one INI file in
 // the user's configuration folder, as QSettings places a user-scope INI file for
 // organisation "BJ" and application "record" (on Linux $XDG_CONFIG_HOME/BJ/record.ini, by
 // default ~/.config/BJ/record.ini), in the syntax of QSettings' INI files (see initext.h). The file

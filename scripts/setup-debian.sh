@@ -40,7 +40,7 @@ for option in "$@"; do
         packages+=(
             g++-mingw-w64-x86-64-posix dpkg-dev xz-utils
             wine wine64 xvfb xauth xdotool libx11-dev imagemagick
-            pulseaudio pulseaudio-utils icoutils unzip ccache
+            pulseaudio pulseaudio-utils icoutils unzip ccache nsis
         )
         ;;
     --orca)

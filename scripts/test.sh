@@ -192,9 +192,10 @@ windows_zip() {
 }
 
 wine_smoke() {
-    local zip
+    local zip setup
     zip=$(ls "$windows_build"/blackjack-*-win64.zip)
-    bash "$root/tests/windows/smoke.sh" "$zip"
+    setup=$(ls "$windows_build"/blackjack-*-win64-setup.exe)
+    bash "$root/tests/windows/smoke.sh" --setup "$setup" "$zip"
 }
 
 stage format check_format

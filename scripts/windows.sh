@@ -11,8 +11,10 @@
 #   3. cross-builds the game (Release, warnings as errors) and makes the portable zip with
 #      CPack: the program, its pictures and sounds, the window icon, Qt's libraries and
 #      platform plugin, the compiler's run-time libraries and all their licences;
-#   4. checks the zip (tests/windows/check-zip.sh) and plays it under Wine
-#      (tests/windows/smoke.sh).
+#   4. makes the installer beside it with NSIS (packaging/windows/installer.nsi), from the
+#      zip's folder;
+#   5. checks the zip (tests/windows/check-zip.sh), and under Wine installs, plays and
+#      uninstalls the installer and plays the zip (tests/windows/smoke.sh).
 #
 #   BUILD_DIR        the build folder (default: build-windows beside the sources)
 #   BJ_WINDOWS_QT    a Qt for Windows to build against (MinGW-w64, shared libraries)
@@ -20,7 +22,8 @@
 #   BJ_SCREENSHOT    a PNG file for a picture of the table under Wine
 #   BJ_SMOKE_TEST    0: build and check the zip, but do not run it under Wine
 #   BJ_BUILD_JOBS    parallel build jobs (default: ninja's)
-# Prints the wall time of each step; the zip is BUILD_DIR/blackjack-<version>-win64.zip.
+# Prints the wall time of each step; the zip is BUILD_DIR/blackjack-<version>-win64.zip, the
+# installer BUILD_DIR/blackjack-<version>-win64-setup.exe.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-windows}
@@ -119,12 +122,40 @@ rm -f "$zip"
 [ -f "$zip" ] || { echo "CPack made no $zip" >&2; exit 1; }
 echo "$zip: $(du -h "$zip" | cut -f1)"
 
+step "installer"
+# The installer holds what the zip holds, file for file: it is built from the zip's folder.
+# Its lists of files are written here, so that the uninstaller removes exactly those.
+setup=$build/blackjack-$version-win64-setup.exe
+staging=$build/installer
+rm -rf "$staging" "$setup"
+mkdir -p "$staging"
+unzip -q "$zip" -d "$staging"
+stage=$(find "$staging" -mindepth 1 -maxdepth 1 -type d)
+{
+    while IFS= read -r folder; do
+        echo "SetOutPath \"\$INSTDIR${folder:+\\${folder//\//\\}}\""
+        find "$stage/$folder" -mindepth 1 -maxdepth 1 -type f | LC_ALL=C sort |
+            sed 's/^/File "/; s/$/"/'
+    done < <(cd "$stage" && find . -type d | sed 's|^\./\?||' | LC_ALL=C sort)
+} >"$staging/files.nsh"
+{
+    (cd "$stage" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) |
+        sed 's|/|\\|g; s/^/Delete "$INSTDIR\\/; s/$/"/'
+    (cd "$stage" && find . -mindepth 1 -type d | sed 's|^\./||' | LC_ALL=C sort -r) |
+        sed 's|/|\\|g; s/^/RMDir "$INSTDIR\\/; s/$/"/'
+} >"$staging/uninstall-files.nsh"
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$build/assets/icons/blackjack.ico" \
+    -DOUTFILE="$setup" -DFILES="$staging/files.nsh" -DUNFILES="$staging/uninstall-files.nsh" \
+    -DSIZE_KB="$(du -sk "$stage" | cut -f1)" "$root/packaging/windows/installer.nsi"
+[ -f "$setup" ] || { echo "makensis made no $setup" >&2; exit 1; }
+echo "$setup: $(du -h "$setup" | cut -f1)"
+
 step "check the zip"
 bash "$root/tests/windows/check-zip.sh" "$zip" "$build/assets/icons/blackjack.ico"
 
 if [ "${BJ_SMOKE_TEST:-1}" != 0 ]; then
     step "smoke test under Wine"
-    bash "$root/tests/windows/smoke.sh" "$zip" ${BJ_SCREENSHOT:+"$BJ_SCREENSHOT"}
+    bash "$root/tests/windows/smoke.sh" --setup "$setup" "$zip" ${BJ_SCREENSHOT:+"$BJ_SCREENSHOT"}
 fi
 end_step
 echo "== done: $zip"

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <string>
@@ -382,45 +383,64 @@ INSTANTIATE_TEST_SUITE_P(Generated, Sounds,
 
 // --- Icons ----------------------------------------------------------------------------
 
-TEST(Icons, TheIconFileHolds32And16PixelImagesOf16Colours) {
+// The program file's icon: the design's two 16-colour images first, for the places that
+// show the classic icon, then true colour for the large views of Explorer and the taskbar.
+TEST(Icons, TheIconFileHoldsTheDesignsTwoThenTrueColourImages) {
     const std::string b = ReadFile(AssetDir() / "icons/blackjack.ico");
     ASSERT_GE(b.size(), 6u);
     EXPECT_EQ(U16(b, 0), 0u);
     EXPECT_EQ(U16(b, 2), 1u) << "icon, not cursor";
-    const uint32_t count = U16(b, 4);
-    ASSERT_GE(b.size(), 6 + 16 * count);
-    std::map<int, bool> found;
-    for (uint32_t i = 0; i < count; ++i) {
+    const struct {
+        int size;
+        int bits; // 32 at 256 pixels: a PNG image
+    } expected[] = {{32, 4}, {16, 4}, {48, 32}, {256, 32}};
+    ASSERT_EQ(U16(b, 4), std::size(expected));
+    ASSERT_GE(b.size(), 6 + 16 * std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const int w = expected[i].size;
+        const int h = w;
+        SCOPED_TRACE("image " + std::to_string(i) + ", " + std::to_string(w) + " pixels");
         const size_t e = 6 + 16 * i;
-        const int w = uint8_t(b[e]) ? uint8_t(b[e]) : 256;
-        const int h = uint8_t(b[e + 1]) ? uint8_t(b[e + 1]) : 256;
-        SCOPED_TRACE("image " + std::to_string(w) + "x" + std::to_string(h));
-        EXPECT_EQ(w, h);
-        EXPECT_EQ(uint8_t(b[e + 2]), 16) << "colour count";
-        EXPECT_EQ(U16(b, e + 6), 4u) << "bits per pixel";
+        EXPECT_EQ(uint8_t(b[e]), w == 256 ? 0 : w);
+        EXPECT_EQ(uint8_t(b[e + 1]), w == 256 ? 0 : w);
+        EXPECT_EQ(uint8_t(b[e + 2]), expected[i].bits == 4 ? 16 : 0) << "colour count";
+        EXPECT_EQ(U16(b, e + 6), uint32_t(expected[i].bits)) << "bits per pixel";
         const uint32_t size = U32(b, e + 8);
         const uint32_t offset = U32(b, e + 12);
         ASSERT_LE(size_t(offset) + size, b.size());
-        // The image itself: header, 16-entry palette, colour bits, then the mask.
+        if (w == 256) {
+            EXPECT_EQ(b.substr(offset, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+            EXPECT_EQ(Be32(b, offset + 16), 256u);
+            EXPECT_EQ(Be32(b, offset + 20), 256u);
+            EXPECT_EQ(uint8_t(b[offset + 25]), 6) << "colour with alpha";
+            continue;
+        }
+        // The image itself: header, the palette of a 16-colour image, colour bits, the mask.
         EXPECT_EQ(U32(b, offset), 40u);
         EXPECT_EQ(S32(b, offset + 4), w);
         EXPECT_EQ(S32(b, offset + 8), 2 * h) << "colour image and mask";
-        EXPECT_EQ(U16(b, offset + 14), 4u);
-        const uint32_t xorRow = (w * 4 + 31) / 32 * 4;
+        EXPECT_EQ(U16(b, offset + 14), uint32_t(expected[i].bits));
+        const uint32_t palette = expected[i].bits == 4 ? 16 * 4 : 0;
+        const uint32_t xorRow = (w * expected[i].bits + 31) / 32 * 4;
         const uint32_t andRow = (w + 31) / 32 * 4;
-        EXPECT_EQ(size, 40 + 16 * 4 + (xorRow + andRow) * h);
-        // Transparent around the cards, opaque on them.
-        const size_t mask = offset + 40 + 64 + xorRow * h;
+        EXPECT_EQ(size, 40 + palette + (xorRow + andRow) * h);
+        // Transparent around the cards, opaque on them; a true-colour image's alpha agrees
+        // with its mask.
+        const size_t mask = offset + 40 + palette + xorRow * h;
         int transparent = 0;
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                transparent += (uint8_t(b[mask + size_t(y) * andRow + x / 8]) >> (7 - x % 8)) & 1;
+            for (int x = 0; x < w; ++x) {
+                const int bit = (uint8_t(b[mask + size_t(y) * andRow + x / 8]) >> (7 - x % 8)) & 1;
+                transparent += bit;
+                if (expected[i].bits == 32) {
+                    const int alpha =
+                        uint8_t(b[offset + 40 + size_t(y) * xorRow + size_t(4) * x + 3]);
+                    ASSERT_EQ(bit, alpha < 128 ? 1 : 0) << x << "," << y;
+                }
+            }
         EXPECT_GT(transparent, 0);
         EXPECT_LT(transparent, w * h / 2);
-        found[w] = true;
     }
-    EXPECT_TRUE(found[32]);
-    EXPECT_TRUE(found[16]);
 }
 
 TEST(Icons, ThemePngsHaveTheirNamedSize) {

@@ -122,9 +122,56 @@ TEST(Fonts, MappingTwiceAddsNothing) {
     MapJapaneseFonts();
     MapJapaneseFonts();
     EXPECT_EQ(QFont::substitutes(QString::fromUtf8(kProportionalGothic)), before);
-    EXPECT_EQ(before.value(0).toLower(), QStringLiteral("ipapgothic"));
-    EXPECT_EQ(QFont::substitutes(QString::fromUtf8(kFixedGothic)).value(0).toLower(),
-              QStringLiteral("ipagothic"));
+    // The English name first, as Windows outside Japan names the face, then the free
+    // metric-compatible faces.
+    EXPECT_EQ(before.value(0).toLower(), QStringLiteral("ms pgothic"));
+    EXPECT_EQ(before.value(1).toLower(), QStringLiteral("ipapgothic"));
+    const QStringList fixed = QFont::substitutes(QString::fromUtf8(kFixedGothic));
+    EXPECT_EQ(fixed.value(0).toLower(), QStringLiteral("ms gothic"));
+    EXPECT_EQ(fixed.value(1).toLower(), QStringLiteral("ipagothic"));
 }
 
 } // namespace
+
+// The design faces on every kind of system, from the families it lists: the Japanese names
+// on a Japanese Windows, the English names elsewhere, the faces every Japanese-capable
+// Windows has where the MS Gothic fonts are not installed, the free stand-ins on Linux, and
+// the face's own name (Qt's fallback) with none of them.
+TEST(Fonts, DesignFacesResolveOnEverySystem) {
+    const QStringList common{"Arial", "Segoe UI", "Tahoma", "Courier New"};
+    const struct {
+        const char* system;
+        QStringList families;
+        QString proportional;
+        QString fixed;
+    } cases[] = {
+        {"Japanese Windows",
+         common + QStringList{"ＭＳ Ｐゴシック", "ＭＳ ゴシック", "MS PGothic", "MS Gothic",
+                              "Yu Gothic UI", "Meiryo UI", "Meiryo"},
+         "ＭＳ Ｐゴシック", "ＭＳ ゴシック"},
+        {"English Windows with the Japanese fonts",
+         common + QStringList{"MS PGothic", "MS Gothic", "Yu Gothic UI", "Meiryo"}, "MS PGothic",
+         "MS Gothic"},
+        {"the English names in another case", common + QStringList{"ms pgothic", "MS GOTHIC"},
+         "ms pgothic", "MS GOTHIC"},
+        {"Windows 11 without MS Gothic",
+         common + QStringList{"Meiryo", "Meiryo UI", "Yu Gothic", "Yu Gothic UI"}, "Yu Gothic UI",
+         "Yu Gothic UI"},
+        {"Windows with Meiryo only", common + QStringList{"Meiryo", "Meiryo UI"}, "Meiryo UI",
+         "Meiryo UI"},
+        {"Meiryo alone", common + QStringList{"Meiryo"}, "Meiryo", "Meiryo"},
+        {"Debian with the IPA fonts",
+         QStringList{"DejaVu Sans", "IPAGothic", "IPAPGothic", "Noto Sans CJK JP"}, "IPAPGothic",
+         "IPAGothic"},
+        {"no Japanese face", common, QString::fromUtf8(kProportionalGothic),
+         QString::fromUtf8(kFixedGothic)},
+        {"no families at all", QStringList{}, QString::fromUtf8(kProportionalGothic),
+         QString::fromUtf8(kFixedGothic)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.system);
+        EXPECT_EQ(ResolveFamily(kProportionalGothic, c.families).toStdString(),
+                  c.proportional.toStdString());
+        EXPECT_EQ(ResolveFamily(kFixedGothic, c.families).toStdString(), c.fixed.toStdString());
+    }
+}

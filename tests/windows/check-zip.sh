@@ -5,8 +5,9 @@
 #     Japanese texts, our licence, the notes and texts of the bundled libraries' licences;
 #   - Qt's libraries and platform plugin, the compiler's run-time libraries, and no library
 #     that a program file in the zip loads missing from it, unless Windows has it;
-#   - blackjack.exe is a window program (no console), carries the icon the build drew and
-#     its version, 1.0.2, named "BLACK JACK".
+#   - blackjack.exe is a window program (no console), carries the icon the build drew (the
+#     16-colour 32 and 16 pixel images, then 48 and 256 in true colour), its version, 1.0.2,
+#     named "BLACK JACK", and its copyright line.
 #
 #   bash tests/windows/check-zip.sh ZIP ICON
 # ICON: the build's icons/blackjack.ico, which the program file must carry unchanged.
@@ -86,12 +87,17 @@ size=$(stat -c %s "$icon")
 cmp -s -n "$size" "$work/program.ico" "$icon" &&
     [ -z "$(tail -c +$((size + 1)) "$work/program.ico" | tr -d '\0')" ] ||
     fail "the icon in blackjack.exe is not the one the build drew ($icon)"
-ok "blackjack.exe carries the build's 16-colour icon ($(wrestool -l --type=3 blackjack.exe | wc -l) images)"
+images=$(icotool -l "$work/program.ico" | sed -n 's/.*--width=\([0-9]*\).*--bit-depth=\([0-9]*\).*/\1:\2/p' |
+    paste -sd ' ')
+[ "$images" = "32:4 16:4 48:32 256:32" ] ||
+    fail "the program's icon holds $images (size:bits), not 32:4 16:4 48:32 256:32"
+ok "blackjack.exe carries the build's icon: 16 colours at 32 and 16 pixels, then 48 and 256 in true colour"
 
 version=$(wrestool -x --raw --type=16 blackjack.exe | iconv -f UTF-16LE -t UTF-8 -c |
     tr -c '[:print:]' '\n' | grep -v '^$' | paste -sd '|')
 for field in "ProductName|BLACK JACK" "FileDescription|BLACK JACK" "FileVersion|1.0.2" \
-    "ProductVersion|1.0.2" "OriginalFilename|blackjack.exe"; do
+    "ProductVersion|1.0.2" "OriginalFilename|blackjack.exe" \
+    "LegalCopyright|Copyright (C) 2026 The BLACK JACK developers"; do
     [[ "|$version|" == *"|$field|"* ]] || fail "version resource: no $field in $version"
 done
 ok "blackjack.exe's version resource: BLACK JACK 1.0.2"

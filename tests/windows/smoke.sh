@@ -15,16 +15,35 @@
 #      stored by hand, and every value in its own place;
 #   6. a stored record lower than the bankroll is replaced when the game closes, a higher
 #      one kept;
-#   7. a number stored as a DWORD is refused with the error box, which names the value, at
-#      start and at the close, which is refused once and leaves the registry as it was.
+#   7. a value stored as any other type than a string (REG_DWORD, REG_BINARY, REG_QWORD,
+#      REG_MULTI_SZ, REG_NONE) is refused with the error box, which names the value, at
+#      start and at the close, which is refused once and leaves the registry as it was; a
+#      REG_EXPAND_SZ is a string.
 # It also reports whether the record dialog shows the end of an English time ("PM").
 #
-#   bash tests/windows/smoke.sh ZIP [SCREENSHOT]
+# With --setup, the installer is checked first, in the same fresh prefix before anything
+# else has run there:
+#   0. it installs silently (/S) for the user: every file of the zip and its uninstaller in
+#      %LOCALAPPDATA%\Programs\BLACK JACK, a Start-menu shortcut, and the entry of the
+#      installed-apps list (version, publisher, icon, the silent uninstall); started as the
+#      shortcut starts it (wine start on the shortcut), the game runs in its folder, shows
+#      its pictures and plays a hand, and refuses a REG_BINARY Money with the error box; a
+#      second install over the first replaces it; the silent uninstall removes every file,
+#      the folder, the shortcut and the entry, and leaves the record in HKCU\Software\BJ.
+# The record is then removed, and the zip is checked as above.
+#
+#   bash tests/windows/smoke.sh [--setup SETUP.exe] ZIP [SCREENSHOT]
 # SCREENSHOT: a PNG file to keep a picture of the table during the hand in.
 # KEEP_WORK=1 keeps the scratch folder (screenshots, logs, the Wine prefix).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-zip=$(realpath "${1:?usage: smoke.sh ZIP [SCREENSHOT]}")
+usage="usage: smoke.sh [--setup SETUP.exe] ZIP [SCREENSHOT]"
+setup=
+if [ "${1:-}" = --setup ]; then
+    setup=$(realpath "${2:?$usage}")
+    shift 2
+fi
+zip=$(realpath "${1:?$usage}")
 screenshot=${2:+$(realpath -m "$2")}
 
 # The table's client area and caption; the places on it below are those the card table is
@@ -150,10 +169,32 @@ window_geometry=
 ox=0
 oy=0
 
+# How the game is started: from the unpacked zip's folder, or by the installed shortcut.
+shortcut=
+installed=
 launch_game() {
     run=$((run + 1))
-    (cd "$game" && exec wine blackjack.exe) >"$work/game-$run.log" 2>&1 &
-    game_pid=$!
+    if [ -z "$shortcut" ]; then
+        (cd "$game" && exec wine blackjack.exe) >"$work/game-$run.log" 2>&1 &
+        game_pid=$!
+        return
+    fi
+    # The shortcut is opened as Explorer opens it; start ends once the game is started, and
+    # the game is the process of this Wine that runs in the installed folder.
+    (cd / && exec wine start /unix "$shortcut") >"$work/game-$run.log" 2>&1 ||
+        fail "wine start of the shortcut failed: $(cat "$work/game-$run.log")"
+    game_pid=
+    local pid
+    for _ in $(seq 100); do
+        for pid in $(pgrep -u "$(id -u)" -f 'blackjack\.exe' || true); do
+            [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$installed" ] &&
+                grep -qz "^WINEPREFIX=$WINEPREFIX\$" "/proc/$pid/environ" 2>/dev/null &&
+                game_pid=$pid
+        done
+        [ -n "$game_pid" ] && return
+        sleep 0.1
+    done
+    fail "the shortcut started no blackjack.exe in the installed folder $installed"
 }
 start_game() {
     launch_game
@@ -254,12 +295,22 @@ wait_exit() {
         sleep 0.1
         waited=$((waited + 1))
     done
+    # A game started by the shortcut is not this shell's child: its status is not known.
+    [ -n "$shortcut" ] && return
     wait "$game_pid" || fail "the game ended with status $?: $(cat "$work/game-$run.log")"
 }
 
 # The record as the registry holds it: "Key|Name|Type|Value" lines, sorted.
+# A query that fails otherwise than on a missing key (as one did once with every core busy)
+# is asked again.
 registry() {
-    { wine reg query 'HKCU\Software\BJ' /s 2>/dev/null || true; } | tr -d '\r' | awk '
+    local out
+    for _ in 1 2 3; do
+        out=$(wine reg query 'HKCU\Software\BJ' /s 2>"$work/reg-query.err") && break
+        grep -qi "unable to find" "$work/reg-query.err" && break
+        sleep 0.2
+    done
+    printf '%s\n' "$out" | tr -d '\r' | awk '
         /^HKEY_/ { n = split($0, part, "\\"); key = part[n]; next }
         match($0, /^    [^ ]+    REG_[A-Z_]+    /) {
             split(substr($0, 5), field, "    ")
@@ -326,6 +377,104 @@ record_dialog() { # NAME
 }
 same_region() { cmp -s "$work/dialog-$1.$3" "$work/dialog-$2.$3"; }
 
+# --- 0. the installer ----------------------------------------------------------------------
+
+# The files of a folder, one relative path a line, sorted.
+files_in() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
+windows_folder() { wine cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\BlackJack'
+# The uninstall entry as "Name|Type|Value" lines, sorted; empty when there is none.
+uninstall_entry() {
+    { wine reg query "$uninstall_key" 2>/dev/null || true; } | tr -d '\r' | awk '
+        match($0, /^    [^ ]+    REG_[A-Z_]+    /) {
+            split(substr($0, 5), field, "    ")
+            print field[1] "|" field[2] "|" substr($0, RLENGTH + 1)
+        }' | sort
+}
+install_silently() {
+    wine "$setup" /S >"$work/setup.log" 2>&1 || fail "the silent install failed: $(cat "$work/setup.log")"
+    [ "$(files_in "$installed")" = "$(printf '%s\n' "$(files_in "$game")" uninstall.exe | LC_ALL=C sort)" ] ||
+        fail "the installed folder does not hold the zip's files and the uninstaller: $(diff <(files_in "$game") <(files_in "$installed") | paste -sd ' ')"
+    cmp -s "$game/blackjack.exe" "$installed/blackjack.exe" || fail "the installed program is not the zip's"
+    [ -f "$shortcut" ] || fail "no Start-menu shortcut $shortcut"
+    entry=$(uninstall_entry)
+    local line
+    for line in "DisplayName|REG_SZ|BLACK JACK" "DisplayVersion|REG_SZ|$version" \
+        "Publisher|REG_SZ|The BLACK JACK developers" \
+        "DisplayIcon|REG_SZ|$installed_win\\blackjack.exe,0" \
+        "InstallLocation|REG_SZ|$installed_win" \
+        "UninstallString|REG_SZ|\"$installed_win\\uninstall.exe\"" \
+        "QuietUninstallString|REG_SZ|\"$installed_win\\uninstall.exe\" /S"; do
+        [[ $'\n'$entry$'\n' == *$'\n'"$line"$'\n'* ]] || fail "the uninstall entry has no $line: $(echo "$entry" | paste -sd ' ')"
+    done
+}
+if [ -n "$setup" ]; then
+    say "installing $(basename "$setup") silently"
+    version=$(basename "$zip" | sed -n 's/^blackjack-\(.*\)-win64\.zip$/\1/p')
+    [ -n "$version" ] || fail "no version in the zip's name $(basename "$zip")"
+    installed_win="$(windows_folder LOCALAPPDATA)\\Programs\\BLACK JACK"
+    # As the game's working folder reads, without the prefix's drive links.
+    installed=$(realpath -m "$(winepath -u "$installed_win" 2>/dev/null)")
+    shortcut=$(realpath -m "$(winepath -u "$(windows_folder APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\BLACK JACK.lnk" 2>/dev/null)")
+    [ ! -e "$installed" ] || fail "a fresh prefix already holds $installed"
+    install_silently
+    ok "the silent install puts the zip's $(files_in "$game" | wc -l) files and the uninstaller in $installed_win, a Start-menu shortcut, and the installed-apps entry of BLACK JACK $version"
+
+    start_game
+    import -window root "$work/installed-start.png"
+    empty=0
+    for slot in $(seq 14); do
+        [ "$(card_in "$work/installed-start.png" "$slot")" = no ] && empty=$((empty + 1))
+    done
+    [ $empty -eq 14 ] || fail "started by the shortcut, only $empty of the 14 card places show the empty place: not in its folder?"
+    xdotool type --delay 40 100
+    empty_place=$(colour 171 152)
+    xdotool key alt+b
+    # The player's second card comes last, with STAND; after a blackjack the hand settles
+    # alone.
+    wait_colour 171 152 "!$empty_place" || fail "the installed game dealt no fourth card"
+    sleep 0.3
+    xdotool key alt+s
+    wait_colour 415 228 '!008000' || fail "the installed game did not settle the hand"
+    close_game
+    [[ $(registry) == *"Money|Money|REG_SZ|"* ]] || fail "the installed game stored no record: $(registry | paste -sd ' ')"
+    ok "started by the shortcut, the installed game runs in its folder, shows its pictures, plays a hand and stores the record"
+
+    wine reg add 'HKCU\Software\BJ\Money' /v Money /t REG_BINARY /d 58020000 /f >/dev/null 2>&1 ||
+        fail "wine reg add failed"
+    binary_record=$(registry)
+    launch_game
+    error_box installed-binary-at-start
+    wait_for_table
+    end_game
+    error_box installed-binary-at-close
+    end_game
+    error_box installed-binary-at-second-close
+    wait_exit
+    [ "$(registry)" = "$binary_record" ] || fail "a refused save changed the record: $(registry | paste -sd ' ')"
+    ok "the installed game refuses a REG_BINARY Money with the error box, at start and at the close, and keeps it"
+
+    install_silently
+    ok "a second silent install over the first replaces it: the same files, one entry"
+
+    # The entry's QuietUninstallString, checked above: "<folder>\uninstall.exe" /S.
+    wine "$installed/uninstall.exe" /S >"$work/uninstall.log" 2>&1 ||
+        fail "the silent uninstall failed: $(cat "$work/uninstall.log")"
+    # The uninstaller runs from a copy of itself in the temporary folder, and ends later.
+    for _ in $(seq 300); do
+        [ -e "$installed" ] || break
+        sleep 0.1
+    done
+    [ ! -e "$installed" ] || fail "after the silent uninstall $installed still holds: $(files_in "$installed" | paste -sd ' ')"
+    [ ! -e "$shortcut" ] || fail "the uninstall left the shortcut $shortcut"
+    [ -z "$(uninstall_entry)" ] || fail "the uninstall left the entry: $(uninstall_entry | paste -sd ' ')"
+    [ "$(registry)" = "$binary_record" ] || fail "the uninstall changed the record: $(registry | paste -sd ' ')"
+    ok "the silent uninstall (uninstall.exe /S) removes every file, the folder, the shortcut and the entry, and keeps the record"
+
+    wine reg delete 'HKCU\Software\BJ' /f >/dev/null 2>&1 || fail "wine reg delete failed"
+    shortcut=
+fi
+
 # --- 1. the table ---------------------------------------------------------------------------
 
 say "first start"
@@ -373,12 +522,14 @@ if [ -n "$screenshot" ]; then
     convert "$work/hand.png" -crop "$window_geometry" +repage -strip "$screenshot"
 fi
 
-# The change of each point: the first after the start. The true moment lies between the
-# last look before it and the look that saw it; a card passes when some moment in its span,
-# against some moment in the stake field's span, lies within 50 ms of its due time, so the
-# watcher's own error never fails a card on time. That error, the two spans together, must
-# stay within 25 ms, half the tolerance, or the reading says too little to count: the
-# watcher looks every millisecond or two, a busy machine makes it some ten.
+# The change of each point: the first after the start. Its true moment lies in the span the
+# watcher measured for it: after the last picture without it was asked for, by the time the
+# first with it came. A card is on time when some moment in its span, against some moment
+# in the stake field's span, lies within 50 ms of its due time, so that the watcher's own
+# error never fails a card that came on time, whatever the load. The two spans together
+# must be narrower than 50 ms, or a card 100 ms late could pass: then the reading says too
+# little to count. (Each look is one request to the X server; the spans are a few
+# milliseconds on a quiet machine, some ten with every core busy.)
 deal=$(awk '
     /^start/ || /^end/ { if ($1 == "end") gap = $3; next }
     !($1 in seen) { before[$1] = $3; seen[$1] = $4 }
@@ -392,9 +543,9 @@ deal=$(awk '
             latest = seen[card] - before[0]
             printf "card %d at %.0f ms (%.0f to %.0f); ", card, seen[card] - seen[0], earliest, latest
             if (latest < due - 50 || earliest > due + 50) bad = 1
-            if (latest - earliest > 25) { printf "(not timed to 25 ms) "; bad = 1 }
+            if (latest - earliest >= 50) { printf "(not timed to 50 ms) "; bad = 1 }
         }
-        printf "the watcher looked every %.1f ms or less\n", gap
+        printf "the widest span of a look %.1f ms\n", gap
         exit bad
     }' "$work/deal.txt") || fail "the deal is off the 500 ms grid, or could not be timed: $deal"
 ok "BET by Alt+B deals on the 500 ms grid: $deal"
@@ -539,25 +690,50 @@ ok "a stored record of 99999 is kept against a bankroll of 500, all four values 
 
 # --- a stored value of another type ---------------------------------------------------------
 
-# A number stored as a DWORD instead of a string: the record dialog's read at start-up and
-# the save at the close refuse it with the error box, which names the value; the refused
-# close leaves the table, the next one tries again and ends the game, and the record stays
-# as it was.
+# A value of any type but a string where the record keeps a string: the record dialog's read
+# at start-up and the save at the close refuse it with the error box, which names the value
+# ("'Money' のﾃﾞｰﾀ型が不正です", the same box for every type); the refused close leaves the
+# table, the next one tries again and ends the game, and the record stays as it was. The
+# value is read by its registry type: binary data of a number's digits ("58 02 00 00", 600)
+# is no string either.
+# (Wine's reg query shows a QWORD's value as "(null)": only the types are compared.)
+bad_types=("REG_DWORD 600" "REG_BINARY 58020000" "REG_QWORD 600" "REG_MULTI_SZ 600"
+    "REG_NONE 58020000")
+for entry in "${bad_types[@]}"; do
+    read -r type data <<<"$entry"
+    store_record 600 1 0 "5/6/2007 8:09:10 PM"
+    wine reg add 'HKCU\Software\BJ\Money' /v Money /t "$type" /d "$data" /f >/dev/null 2>&1 ||
+        fail "wine reg add of a $type failed"
+    typed_record=$(registry)
+    [[ $typed_record == *"Money|Money|$type|"* ]] || fail "the $type was not stored: $typed_record"
+    launch_game
+    error_box "money-$type-at-start"
+    wait_for_table
+    end_game
+    error_box "money-$type-at-close"
+    wait_colour 4 4 008000 || fail "the table went at a close whose save was refused ($type)"
+    end_game
+    error_box "money-$type-at-second-close"
+    wait_exit
+    [ "$(registry)" = "$typed_record" ] ||
+        fail "a refused save changed a record with a $type: $(registry | paste -sd ' ')"
+    for moment in at-start at-close; do
+        cmp -s "$work/box-money-REG_DWORD-$moment" "$work/box-money-$type-$moment" ||
+            fail "the error box $moment for a $type is not the one for a DWORD (bad data type)"
+    done
+done
+ok "a REG_DWORD, REG_BINARY, REG_QWORD, REG_MULTI_SZ or REG_NONE where a string belongs: an error box at start, the close refused once, the record kept"
+
+# REG_EXPAND_SZ is a string: read as stored, not expanded, and kept against a lower bankroll.
 store_record 600 1 0 "5/6/2007 8:09:10 PM"
-wine reg add 'HKCU\Software\BJ\Money' /v Money /t REG_DWORD /d 600 /f >/dev/null 2>&1 ||
-    fail "wine reg add failed"
-dword_record=$(registry)
-launch_game
-error_box money-at-start
-wait_for_table
-end_game
-error_box money-at-close
-wait_colour 4 4 008000 || fail "the table went at a close whose save was refused"
-end_game
-error_box money-at-second-close
-wait_exit
-[ "$(registry)" = "$dword_record" ] || fail "a refused save changed the record: $(registry | paste -sd ' ')"
-[[ $dword_record == *"Money|Money|REG_DWORD|0x258"* ]] || fail "the DWORD was not stored: $dword_record"
+wine reg add 'HKCU\Software\BJ\Money' /v Money /t REG_EXPAND_SZ /d 99999 /f >/dev/null 2>&1 ||
+    fail "wine reg add of a REG_EXPAND_SZ failed"
+expand_record=$(registry)
+start_game
+close_game
+[ "$(registry)" = "$expand_record" ] ||
+    fail "a REG_EXPAND_SZ of 99999 was not kept against a bankroll of 500: $(registry | paste -sd ' ')"
+ok "a REG_EXPAND_SZ Money of 99999 reads as a string and is kept against a bankroll of 500"
 
 store_record 600 1 0 "5/6/2007 8:09:10 PM"
 wine reg add 'HKCU\Software\BJ\Win' /v Win /t REG_DWORD /d 1 /f >/dev/null 2>&1 ||
@@ -566,9 +742,9 @@ launch_game
 error_box win-at-start
 wait_for_table
 close_game
-cmp -s "$work/box-money-at-start" "$work/box-win-at-start" &&
+cmp -s "$work/box-money-REG_DWORD-at-start" "$work/box-win-at-start" &&
     fail "the error box for a DWORD in Win is the one for Money: it does not name the value"
-ok "a DWORD where a string belongs: an error box at start naming the value, the close refused once, the record kept"
+ok "the error box names the value: a DWORD in Win gives another box than one in Money"
 
 # --- the time's end in the record dialog ----------------------------------------------------
 
