@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kWidth = 300;
-constexpr int kHeight = 214;
+constexpr int kHeight = 232;
 // The bars' labels and their totals (22 for bust).
 constexpr std::array<std::pair<const char*, int>, 6> kBars{
     {{"17", 17}, {"18", 18}, {"19", 19}, {"20", 20}, {"21", 21}, {"バースト", 22}}};
@@ -154,9 +154,13 @@ TAdvisor::TAdvisor(QWidget* parent)
     Label1 = label("Label1", 10, 16, true);
     Label2 = label("Label2", 36, 12, false);
     Label3 = label("Label3", 60, 12, false);
+    // Two lines: the words between hands do not fit on one.
+    Label3->setWordWrap(true);
+    Label3->resize(Label3->width(), 2 * Label3->fontMetrics().lineSpacing() + 4);
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Chart1 = new TDealerChart(this);
     Chart1->setFont(DesignFont(kProportionalGothic, 12, false));
-    Chart1->setGeometry(12, 82, kWidth - 24, 120);
+    Chart1->setGeometry(12, 100, kWidth - 24, 120);
     News1 = new TNewsLine(this);
     News1->setObjectName(QStringLiteral("News1"));
     News1->setGeometry(0, 0, 1, 1);
@@ -191,7 +195,7 @@ void TAdvisor::Follow(TableStage stage, const TGameState& state) {
         Label1->setText(
             QStringLiteral("最善手での期待値 %1%").arg(SignedReturn(gameReturn_ * 100)));
         Label2->setText(QStringLiteral("1 勝負あたり、賭け金に対して"));
-        Label3->setText(QStringLiteral("HIT か STAND を選ぶとき、それぞれの期待値を示します"));
+        Label3->setText(QStringLiteral("HIT か STAND を選ぶときは、\nそれぞれの期待値を示します"));
         Chart1->SetFinish(std::nullopt);
     }
     Announce();
