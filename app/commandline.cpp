@@ -74,8 +74,8 @@ MessageLanguage SystemMessageLanguage() {
 
 std::string UsageText(MessageLanguage language) {
     const bool japanese = language == MessageLanguage::Japanese;
-    std::string text = japanese ? "使い方: blackjack [ｵﾌﾟｼｮﾝ]...\n"
-                                  "緑のｶｰﾄﾞﾃｰﾌﾞﾙでﾃﾞｨｰﾗｰと勝負するﾌﾞﾗｯｸｼﾞｬｯｸです。\n"
+    std::string text = japanese ? "使い方: blackjack [オプション]...\n"
+                                  "緑のカードテーブルでディーラーと勝負するブラックジャックです。\n"
                                 : "Usage: blackjack [OPTION]...\n"
                                   "Play blackjack against the dealer at a green card table "
                                   "(Japanese user interface).\n";
@@ -91,29 +91,31 @@ std::string UsageText(MessageLanguage language) {
             "  " + names + "  " + std::string(japanese ? option.japanese : option.english) + '\n';
     }
     text += '\n';
-    text += japanese
-                ? "-platform や -display などの Qt のｵﾌﾟｼｮﾝも使えます。-style も受け付けますが、\n"
-                  "見た目はいつもこのｹﾞｰﾑ独自のものです。\n"
-                  "最高記録は $XDG_CONFIG_HOME/BJ/record.ini に保存されます\n"
-                  "(XDG_CONFIG_HOME が設定されていなければ ~/.config/BJ/record.ini)。\n"
-                : "The toolkit's own options, such as -platform and -display, are accepted;\n"
-                  "so is -style, but the game always keeps its own look.\n"
-                  "The best record is kept in $XDG_CONFIG_HOME/BJ/record.ini\n"
-                  "(~/.config/BJ/record.ini when XDG_CONFIG_HOME is not set).\n";
+    text +=
+        japanese
+            ? "-platform や -display などの Qt のオプションも使えます。-style も受け付けますが、\n"
+              "見た目はいつもこのゲーム独自のものです。\n"
+              "最高記録は $XDG_CONFIG_HOME/BJ/record.ini に保存されます\n"
+              "(XDG_CONFIG_HOME が設定されていなければ ~/.config/BJ/record.ini)。\n"
+            : "The toolkit's own options, such as -platform and -display, are accepted;\n"
+              "so is -style, but the game always keeps its own look.\n"
+              "The best record is kept in $XDG_CONFIG_HOME/BJ/record.ini\n"
+              "(~/.config/BJ/record.ini when XDG_CONFIG_HOME is not set).\n";
     return text;
 }
 
 std::string VersionText(MessageLanguage language) {
     std::string text = std::string(kProgram) + " " BJ_VERSION "\n"
                                                "Copyright (C) 2026 The BLACK JACK developers\n";
-    text += language == MessageLanguage::Japanese
-                ? "ﾗｲｾﾝｽ GPLv3+: GNU GPL ﾊﾞｰｼﾞｮﾝ 3 以降 <https://gnu.org/licenses/gpl.html>\n"
-                  "これはﾌﾘｰｿﾌﾄｳｪｱです。自由に変更、再配布できます。\n"
-                  "法律で認められる範囲で、一切の保証はありません。\n"
-                : "License GPLv3+: GNU GPL version 3 or later "
-                  "<https://gnu.org/licenses/gpl.html>.\n"
-                  "This is free software: you are free to change and redistribute it.\n"
-                  "There is NO WARRANTY, to the extent permitted by law.\n";
+    text +=
+        language == MessageLanguage::Japanese
+            ? "ライセンス GPLv3+: GNU GPL バージョン 3 以降 <https://gnu.org/licenses/gpl.html>\n"
+              "これはフリーソフトウェアです。自由に変更、再配布できます。\n"
+              "法律で認められる範囲で、一切の保証はありません。\n"
+            : "License GPLv3+: GNU GPL version 3 or later "
+              "<https://gnu.org/licenses/gpl.html>.\n"
+              "This is free software: you are free to change and redistribute it.\n"
+              "There is NO WARRANTY, to the extent permitted by law.\n";
     return text;
 }
 
@@ -126,10 +128,10 @@ std::string UsageErrorText(const CommandLine& line, MessageLanguage language) {
     case UsageProblem::UnexpectedArgument:
         return japanese ? "予期しない引数 " + quoted + " です" : "unexpected argument " + quoted;
     case UsageProblem::UnrecognizedOption:
-        return japanese ? "ｵﾌﾟｼｮﾝ " + quoted + " を認識できません"
+        return japanese ? "オプション " + quoted + " を認識できません"
                         : "unrecognized option " + quoted;
     case UsageProblem::MissingValue:
-        return japanese ? "ｵﾌﾟｼｮﾝ " + quoted + " には引数が必要です"
+        return japanese ? "オプション " + quoted + " には引数が必要です"
                         : "option " + quoted + " requires an argument";
     }
     return {};
@@ -138,7 +140,7 @@ std::string UsageErrorText(const CommandLine& line, MessageLanguage language) {
 std::string NoDisplayText(MessageLanguage language) {
     return std::string(kProgram) +
            (language == MessageLanguage::Japanese
-                ? ": 起動できません: ｸﾞﾗﾌｨｶﾙなﾃﾞｨｽﾌﾟﾚｲが必要ですが、DISPLAY も "
+                ? ": 起動できません: グラフィカルなディスプレイが必要ですが、DISPLAY も "
                   "WAYLAND_DISPLAY も設定されていません\n"
                 : ": cannot start: it needs a graphical display, and neither DISPLAY nor "
                   "WAYLAND_DISPLAY is set\n");

@@ -32,9 +32,9 @@ struct CommandLineOption {
 
 inline constexpr std::array<CommandLineOption, 2> kOptions = {{
     {"-h", "--help", CommandLineAction::PrintHelp, "display this help and exit",
-     "このﾍﾙﾌﾟを表示して終了します"},
+     "このヘルプを表示して終了します"},
     {"-v", "--version", CommandLineAction::PrintVersion, "output version information and exit",
-     "ﾊﾞｰｼﾞｮﾝ情報を表示して終了します"},
+     "バージョン情報を表示して終了します"},
 }};
 
 // What was wrong with a command line that is not understood.
