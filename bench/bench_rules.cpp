@@ -52,12 +52,7 @@ void BM_PlayAndSettle(benchmark::State& st) {
     SetTimeOfDaySource([&seed] { return seed; });
     DealCards(dealt);
     SetTimeOfDaySource({});
-    dealt.DealerTotal = dealt.CardValue[1] + dealt.CardValue[2];
-    dealt.PlayerTotal = dealt.CardValue[8] + dealt.CardValue[9];
-    SoftenAces(dealt, dealt.DealerTotal, 1, 2);
-    SoftenAces(dealt, dealt.PlayerTotal, 8, 9);
-    dealt.CardPos = 9;
-    dealt.DealerCount = 2;
+    CountOpeningCards(dealt);
     dealt.Money = 500;
     dealt.Bet = 10;
     for (auto _ : st) {
@@ -80,12 +75,7 @@ void BM_WholeHand(benchmark::State& st) {
         state.Bet = 10;
         state.Money -= state.Bet;
         DealCards(state);
-        state.DealerTotal = state.CardValue[1] + state.CardValue[2];
-        state.PlayerTotal = state.CardValue[8] + state.CardValue[9];
-        SoftenAces(state, state.DealerTotal, 1, 2);
-        SoftenAces(state, state.PlayerTotal, 8, 9);
-        state.CardPos = 9;
-        state.DealerCount = 2;
+        CountOpeningCards(state);
         while (state.PlayerTotal < 17 && state.CardPos < kLastPlayerSlot) {
             ++state.CardPos;
             state.PlayerTotal += state.CardValue[state.CardPos];

@@ -123,13 +123,7 @@ void TForm1::Button1Click() {
     Timer3->SetEnabled(true);
     Timer4->SetEnabled(true);
 
-    GameState.DealerTotal = GameState.CardValue[1] + GameState.CardValue[2];
-    GameState.PlayerTotal = GameState.CardValue[8] + GameState.CardValue[9];
-    SoftenAces(GameState, GameState.DealerTotal, 1, 2);
-    SoftenAces(GameState, GameState.PlayerTotal, 8, 9);
-
-    GameState.CardPos = 9;
-    GameState.DealerCount = 2;
+    CountOpeningCards(GameState);
 }
 
 void TForm1::Timer1Timer() {

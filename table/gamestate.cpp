@@ -36,6 +36,15 @@ void SoftenAces(TGameState& state, int& total, int first, int last) {
     }
 }
 
+void CountOpeningCards(TGameState& state) {
+    state.DealerTotal = state.CardValue[1] + state.CardValue[2];
+    state.PlayerTotal = state.CardValue[8] + state.CardValue[9];
+    SoftenAces(state, state.DealerTotal, 1, 2);
+    SoftenAces(state, state.PlayerTotal, 8, 9);
+    state.CardPos = 9;
+    state.DealerCount = 2;
+}
+
 std::string CardPicture(const TGameState& state, int slot) {
     return state.SuitLetter[slot] + state.RankText[slot] + ".bmp";
 }

@@ -44,5 +44,10 @@ void DealCards(TGameState& state);
 // and total drops by 10.
 void SoftenAces(TGameState& state, int& total, int first, int last);
 
+// What the four opening cards count, as BET counts them once they are dealt: each side's
+// total of its two cards with an ace softened while over 21, and the dealer's two cards and
+// the player's last slot (CardPos 9) as the places the next cards follow.
+void CountOpeningCards(TGameState& state);
+
 // The picture file of the slot's card, such as "A01.bmp".
 std::string CardPicture(const TGameState& state, int slot);

@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -413,6 +414,52 @@ TEST(StartWithoutDisplay, PrintsOneLineAndExitsWithStatusOne) {
     EXPECT_EQ(game.readAllStandardOutput(), QByteArray());
 }
 
+// The display's variables of one case (nullptr: unset) and its arguments after the program's
+// name; what the variables held before is put back when it goes.
+class DisplaySetting {
+public:
+    DisplaySetting(const char* display, const char* wayland, const char* platform,
+                   const std::vector<const char*>& args)
+        : values_{display, wayland, platform} {
+        for (std::size_t i = 0; i < kNames.size(); ++i) {
+            saved_[i] = {qEnvironmentVariableIsSet(kNames[i]), qgetenv(kNames[i])};
+            if (values_[i])
+                qputenv(kNames[i], values_[i]);
+            else
+                qunsetenv(kNames[i]);
+        }
+        argv_.push_back("blackjack");
+        argv_.insert(argv_.end(), args.begin(), args.end());
+    }
+    ~DisplaySetting() {
+        for (std::size_t i = 0; i < kNames.size(); ++i) {
+            if (saved_[i].first)
+                qputenv(kNames[i], saved_[i].second);
+            else
+                qunsetenv(kNames[i]);
+        }
+    }
+    DisplaySetting(const DisplaySetting&) = delete;
+    DisplaySetting& operator=(const DisplaySetting&) = delete;
+
+    int Argc() const { return int(argv_.size()); }
+    const char* const* Argv() const { return argv_.data(); }
+    // The case, for a failure's message.
+    std::string Describe() const {
+        std::string text;
+        for (std::size_t i = 0; i < kNames.size(); ++i)
+            text += std::string(kNames[i]) + "=" + (values_[i] ? values_[i] : "(unset)") + " ";
+        return text + std::to_string(argv_.size() - 1) + " arguments";
+    }
+
+private:
+    static constexpr std::array<const char*, 3> kNames{"DISPLAY", "WAYLAND_DISPLAY",
+                                                       "QT_QPA_PLATFORM"};
+    std::array<const char*, 3> values_;
+    std::array<std::pair<bool, QByteArray>, 3> saved_;
+    std::vector<const char*> argv_;
+};
+
 struct DisplayCase {
     const char* display;
     const char* wayland;
@@ -432,27 +479,11 @@ TEST(StartWithoutDisplay, ADisplayOrANamedPlatformIsEnough) {
         {nullptr, nullptr, nullptr, {"--platform", "offscreen"}, true},
         {nullptr, nullptr, nullptr, {"offscreen"}, false},
     };
-    const QByteArray saved[] = {qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"),
-                                qgetenv("QT_QPA_PLATFORM")};
-    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
     for (const DisplayCase& c : cases) {
-        const char* values[] = {c.display, c.wayland, c.platform};
-        for (int i = 0; i < 3; ++i) {
-            if (values[i])
-                qputenv(names[i], values[i]);
-            else
-                qunsetenv(names[i]);
-        }
-        std::vector<const char*> argv{"blackjack"};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
-        EXPECT_EQ(DisplayAvailable(int(argv.size()), argv.data()), c.available)
-            << "DISPLAY=" << (c.display ? c.display : "(unset)")
-            << " WAYLAND_DISPLAY=" << (c.wayland ? c.wayland : "(unset)")
-            << " QT_QPA_PLATFORM=" << (c.platform ? c.platform : "(unset)") << ", " << c.args.size()
-            << " arguments";
+        const DisplaySetting setting(c.display, c.wayland, c.platform, c.args);
+        EXPECT_EQ(DisplayAvailable(setting.Argc(), setting.Argv()), c.available)
+            << setting.Describe();
     }
-    for (int i = 0; i < 3; ++i)
-        qputenv(names[i], saved[i]);
 }
 
 // In a Wayland session with XWayland the program starts on X11, where the compositor's frame
@@ -477,27 +508,11 @@ TEST(Startup, AWaylandSessionWithAnXServerStartsOnX11) {
         {":0", nullptr, nullptr, {}, nullptr},
         {":0", "", nullptr, {}, nullptr},
     };
-    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
-    const QByteArray saved[] = {qgetenv(names[0]), qgetenv(names[1]), qgetenv(names[2])};
     for (const PlatformCase& c : cases) {
-        const char* values[] = {c.display, c.wayland, c.platform};
-        for (int i = 0; i < 3; ++i) {
-            if (values[i])
-                qputenv(names[i], values[i]);
-            else
-                qunsetenv(names[i]);
-        }
-        std::vector<const char*> argv{"blackjack"};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
-        const char* preferred = PreferredPlatform(int(argv.size()), argv.data());
-        EXPECT_STREQ(preferred, c.preferred)
-            << "DISPLAY=" << (c.display ? c.display : "(unset)")
-            << " WAYLAND_DISPLAY=" << (c.wayland ? c.wayland : "(unset)")
-            << " QT_QPA_PLATFORM=" << (c.platform ? c.platform : "(unset)") << ", " << c.args.size()
-            << " arguments";
+        const DisplaySetting setting(c.display, c.wayland, c.platform, c.args);
+        EXPECT_STREQ(PreferredPlatform(setting.Argc(), setting.Argv()), c.preferred)
+            << setting.Describe();
     }
-    for (int i = 0; i < 3; ++i)
-        qputenv(names[i], saved[i]);
 }
 
 } // namespace

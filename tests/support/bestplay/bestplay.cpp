@@ -11,12 +11,7 @@ int BestPlayer::PlayHand(std::uint32_t timeOfDayMs) {
     rtl::SetTimeOfDaySource([timeOfDayMs] { return timeOfDayMs; });
     DealCards(s);
     rtl::SetTimeOfDaySource({});
-    s.DealerTotal = s.CardValue[1] + s.CardValue[2];
-    s.PlayerTotal = s.CardValue[8] + s.CardValue[9];
-    SoftenAces(s, s.DealerTotal, 1, 2);
-    SoftenAces(s, s.PlayerTotal, 8, 9);
-    s.CardPos = 9;
-    s.DealerCount = 2;
+    CountOpeningCards(s);
     // HIT is offered unless the opening cards make 21, up to the seventh card.
     const bool blackjack = s.PlayerTotal == 21;
     while (!blackjack && s.PlayerTotal <= 21 && s.CardPos < kLastPlayerSlot && WantsHit()) {
