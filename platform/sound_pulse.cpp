@@ -2,10 +2,10 @@
 // PulseAudio server). One background thread runs the client's main loop; PlayWave hands it
 // the sound and, for a synchronous play, waits (soundwait.h) until the server reports the
 // sound played out, or gives up after the sound's length plus a second; the program's end
-// cuts the wait short and stops the sound. A server that made a synchronous play give up is not
-// waited for again until a new connection to it is ready: the game then goes on silently instead of
-// stalling at each card. Without a server, or with a file that is not a playable wave, nothing
-// plays.
+// cuts the wait short and stops the sound. A server that made a synchronous play give up is
+// not waited for again until a new connection to it is ready: the game then goes on
+// silently instead of stalling at each card. Without a server, or with a file that is not a
+// playable wave, nothing plays.
 //
 // The client library is not linked: it is opened on the first play, so that the program
 // starts without it and the dozen libraries it pulls in (the sound file codecs among them),
