@@ -38,6 +38,8 @@ void TForm1::FormCreate() {
     GameState.Money = 500;
     GameState.Wins = 0;
     GameState.Losses = 0;
+    // A new game saves at its close, whatever the clear-record question was answered before.
+    GameState.ClearAnswer = mrNone;
 
     Edit1->show();
     Label8->hide();
@@ -300,10 +302,18 @@ void TForm1::Advice1Click() {
 }
 
 void TForm1::Clear1Click() {
+    const ModalResult before = GameState.ClearAnswer;
     GameState.ClearAnswer = AskClearRecord();
     if (GameState.ClearAnswer != mrYes)
         return;
-    WriteClearedRecord();
+    // The yes stands for a record that was cleared: one that could not be cleared leaves
+    // the later closes saving as they did before the question.
+    try {
+        WriteClearedRecord();
+    } catch (...) {
+        GameState.ClearAnswer = before;
+        throw;
+    }
     close();
 }
 

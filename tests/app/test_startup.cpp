@@ -344,6 +344,25 @@ TEST_F(StartupTest, ClearRecordAnsweredNoLeavesTheGameAndTheLaterCloseSaves) {
     EXPECT_EQ(Stored("BJ\\Money", "Money").toStdString(), "500");
 }
 
+// A clear whose write was refused has cleared nothing (the close straight after it saves, as
+// the store's faults show), and a Restart after it starts a game that saves at its close.
+TEST_F(StartupTest, ARestartAfterAClearThatCouldNotBeWrittenSavesAtTheClose) {
+    Start();
+    const QString folder = BlockTheStore();
+    ErrorBoxCatcher boxes;
+    boxes.SetAnswer(QString("はい(&Y)"));
+    Form1->Clear1->trigger();
+    ASSERT_EQ(boxes.Count(), 2) << "the question and the error box";
+    EXPECT_EQ(boxes.Boxes()[1].text.toStdString(), "'Money' の設定に失敗しました.");
+    EXPECT_TRUE(Form1->isVisible());
+
+    ASSERT_TRUE(QFile::remove(folder));
+    Form1->Repeat1->trigger();
+    EXPECT_EQ(RunWith([] { Form1->Exit1->trigger(); }), 0);
+    EXPECT_EQ(Stored("BJ\\Money", "Money").toStdString(), "500");
+    EXPECT_EQ(boxes.Count(), 2) << "the close showed a failure";
+}
+
 // A store that keeps refusing holds the player no longer than one refused close: the next
 // close shows the failure again and ends the game, and the store keeps what it had.
 TEST_F(StartupTest, ASecondCloseThatCannotSaveEndsTheGame) {

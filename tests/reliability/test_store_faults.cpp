@@ -307,7 +307,7 @@ TEST_F(UnwritableFolder, RefusesTheSaveKeepsTheOldRecordAndTheTableOpen) {
     EXPECT_EQ(closed.count(), 0);
 
     // The old record is untouched; with its folder back, the close after a failed clear
-    // saves nothing, as after any clear (the answer was Yes).
+    // saves as it would have before it: nothing was cleared.
     ASSERT_TRUE(QFile::remove(store.Path() + "/BJ"));
     ASSERT_TRUE(root.rename("BJ.away", "BJ"));
     EXPECT_EQ(OnDisk(store).money, "800");
@@ -317,7 +317,7 @@ TEST_F(UnwritableFolder, RefusesTheSaveKeepsTheOldRecordAndTheTableOpen) {
     EXPECT_EQ(closed.count(), 1);
     const Record after = OnDisk(store);
     EXPECT_TRUE(after.whole);
-    EXPECT_EQ(after.money, "800");
+    EXPECT_EQ(after.money, "900");
 }
 
 TEST_F(UnwritableFolder, ASaveRefusedOnceGoesThroughOnTheNextClose) {
