@@ -5,9 +5,18 @@
 #include "tests/app/gameprocess.h"
 #include "tests/support/storefolder/storefolder.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -54,6 +63,61 @@ TEST(SignalEndsTheGame, AHigherRecordIsLeftAsItIs) {
         EXPECT_EQ(game.ExitCode(), 0);
         EXPECT_EQ(store.RecordBytes(), before);
     }
+}
+
+// The process a sandbox runs as its pid 1 (unshare --fork makes it its only child), and
+// whether that one catches the signal; 0 and false while there is none.
+qint64 SandboxedPid(qint64 unsharePid) {
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(unsharePid));
+    if (!children.open(QIODevice::ReadOnly))
+        return 0;
+    return children.readAll().trimmed().toLongLong();
+}
+
+bool SandboxedCatches(qint64 pid, int signal) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (pid <= 0 || !status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1) & 1) != 0;
+    }
+    return false;
+}
+
+// Sandboxes and containers run each copy of the game as pid 1 of a fresh PID namespace. A
+// copy killed while it saved leaves a lock that names pid 1 and the game; the next copy is
+// pid 1 and the game too, yet it is no holder of that lock, and breaks it.
+TEST(SignalEndsTheGame, ACopyInASandboxBreaksTheLockOfOneKilledThere) {
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    const QStringList sandbox{"--pid", "--fork", "--mount-proc"};
+    if (unshare.isEmpty() || QProcess::execute(unshare, sandbox + QStringList{"true"}) != 0)
+        GTEST_SKIP() << "no PID namespaces for this user here";
+    StoreFolder store;
+    store.WriteRecord("100", "0", "0", "1/1/2020 0:00:00");
+    QFile lock(store.RecordFile() + ".save.lock");
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write("1\n" + QFileInfo(WonHandGame()).fileName().toUtf8() + "\n" +
+               QSysInfo::machineHostName().toUtf8() + "\n");
+    ASSERT_TRUE(lock.flush());
+    ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                 QFileDevice::FileModificationTime));
+    lock.close();
+
+    GameProcess game(unshare, {}, {}, sandbox + QStringList{WonHandGame()});
+    ASSERT_EQ(game.WaitReady().value(0), "600");
+    const QDeadlineTimer deadline(30'000);
+    qint64 pid = 0;
+    while (!SandboxedCatches(pid, SIGTERM) && !deadline.hasExpired()) {
+        pid = SandboxedPid(game.Pid());
+        QThread::msleep(5);
+    }
+    ASSERT_TRUE(SandboxedCatches(pid, SIGTERM));
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    ASSERT_TRUE(game.WaitEnded());
+    EXPECT_EQ(game.ExitCode(), 0) << game.StandardError().toStdString();
+    EXPECT_EQ(store.Value("BJ\\Money", "Money"), "600");
+    EXPECT_FALSE(lock.exists()) << "the lock was left";
 }
 
 // The program as it ships, not a test build of it.

@@ -284,7 +284,7 @@ TEST(ClearRecord, TheAnswerDecidesWhetherTheClosingGameIsSaved) {
 // can never be taken or replaced (a folder) fails the save instead of waiting for good.
 namespace {
 
-enum class Leftover { Empty, Junk, DeadOwner, Folder };
+enum class Leftover { Empty, Junk, DeadOwner, ThisProcess, PidOne, Folder };
 
 struct LockCase {
     const char* name;
@@ -298,6 +298,26 @@ struct LockCase {
 
 void PrintTo(const LockCase& c, std::ostream* os) {
     *os << c.name;
+}
+
+// A lock file as QLockFile writes it for this process (pid, application, host, machine and
+// boot), with its first two lines, the owner's pid and program, replaced when given.
+QByteArray OwnLockText(const QString& folder, const QByteArray& pid = {},
+                       const QByteArray& program = {}) {
+    QLockFile own(folder + QStringLiteral("/own.lock"));
+    if (!own.tryLock(0))
+        return {};
+    QFile file(folder + QStringLiteral("/own.lock"));
+    QList<QByteArray> lines =
+        file.open(QIODevice::ReadOnly) ? file.readAll().split('\n') : QList<QByteArray>{};
+    own.unlock();
+    if (lines.size() < 3)
+        return {};
+    if (!pid.isEmpty())
+        lines[0] = pid;
+    if (!program.isEmpty())
+        lines[1] = program;
+    return lines.join('\n');
 }
 
 // The pid of a process that has ended.
@@ -321,6 +341,22 @@ void MakeLeftover(const QString& path, Leftover leftover, int secondsFromNow) {
         // The way QLockFile names its owner: process id, application, host.
         file.write(QByteArray::number(EndedProcess()) + "\nblackjack\n" +
                    QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    // A copy killed while it saved, and a new one that has the pid the lock names: both run
+    // in fresh PID namespaces (sandboxes), so both are pid 1 there. Seen from here, the lock
+    // names this very process, or pid 1 with the program that runs as pid 1 here.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (leftover == Leftover::ThisProcess) {
+        const QByteArray text = OwnLockText(folder);
+        ASSERT_FALSE(text.isEmpty());
+        file.write(text);
+    }
+    if (leftover == Leftover::PidOne) {
+        const QByteArray init =
+            QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/1/exe"))).fileName().toUtf8();
+        const QByteArray text = OwnLockText(folder, "1", init.isEmpty() ? "blackjack" : init);
+        ASSERT_FALSE(text.isEmpty());
+        file.write(text);
     }
     // Not one being made this moment.
     ASSERT_TRUE(file.flush());
@@ -352,18 +388,20 @@ TEST_P(LeftoverLock, IsBrokenOrFailsTheSaveNeverFreezesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Locks, LeftoverLock,
-    testing::Values(LockCase{"EmptySaveLock", ".save.lock", Leftover::Empty, true},
-                    LockCase{"JunkSaveLock", ".save.lock", Leftover::Junk, true},
-                    LockCase{"SaveLockOfAnEndedProcess", ".save.lock", Leftover::DeadOwner, true},
-                    LockCase{"EmptySaveLockDatedAhead", ".save.lock", Leftover::Empty, true, 600},
-                    LockCase{"JunkSaveLockDatedADayAhead", ".save.lock", Leftover::Junk, true,
-                             86'400},
-                    LockCase{"SaveLockOfAnEndedProcessDatedAhead", ".save.lock",
-                             Leftover::DeadOwner, true, 86'400},
-                    LockCase{"FolderAsSaveLock", ".save.lock", Leftover::Folder, false},
-                    LockCase{"EmptyNewFile", ".saving", Leftover::Empty, true},
-                    LockCase{"JunkNewFile", ".saving", Leftover::Junk, true},
-                    LockCase{"FolderAsNewFile", ".saving", Leftover::Folder, false}),
+    testing::Values(
+        LockCase{"EmptySaveLock", ".save.lock", Leftover::Empty, true},
+        LockCase{"JunkSaveLock", ".save.lock", Leftover::Junk, true},
+        LockCase{"SaveLockOfAnEndedProcess", ".save.lock", Leftover::DeadOwner, true},
+        LockCase{"EmptySaveLockDatedAhead", ".save.lock", Leftover::Empty, true, 600},
+        LockCase{"JunkSaveLockDatedADayAhead", ".save.lock", Leftover::Junk, true, 86'400},
+        LockCase{"SaveLockOfAnEndedProcessDatedAhead", ".save.lock", Leftover::DeadOwner, true,
+                 86'400},
+        LockCase{"SaveLockNamingThisProcess", ".save.lock", Leftover::ThisProcess, true},
+        LockCase{"SaveLockOfPidOneOfAnotherNamespace", ".save.lock", Leftover::PidOne, true},
+        LockCase{"FolderAsSaveLock", ".save.lock", Leftover::Folder, false},
+        LockCase{"EmptyNewFile", ".saving", Leftover::Empty, true},
+        LockCase{"JunkNewFile", ".saving", Leftover::Junk, true},
+        LockCase{"FolderAsNewFile", ".saving", Leftover::Folder, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
