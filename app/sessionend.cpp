@@ -51,16 +51,12 @@ struct SavedHandler {
 std::array<SavedHandler, kEndingSignals.size()> savedHandlers;
 
 extern "C" void TakeEndingSignal(int number) {
-    if (signalled != 0) {
-        // The close is already running: end now, as the signal does by default. The signal
-        // is blocked while its handler runs, so it lands as soon as the handler returns.
-        struct sigaction fallback {};
-        fallback.sa_handler = SIG_DFL;
-        sigemptyset(&fallback.sa_mask);
-        sigaction(number, &fallback, nullptr);
-        raise(number);
+    // One request to end, however many signals bring it: a closed terminal sends SIGHUP
+    // twice (the shell passes one on, the kernel another), a stopped session SIGTERM and
+    // then SIGHUP. The close they asked for runs to its end; the store's own bounds end a
+    // save that cannot go on.
+    if (signalled != 0)
         return;
-    }
     signalled = number;
     const int savedErrno = errno;
     const char byte = static_cast<char>(number);
@@ -118,8 +114,11 @@ SessionEnd::~SessionEnd() {
     loopRunning = false;
     SetFailuresUnattended(false);
 #ifdef Q_OS_UNIX
+    // After a request to end, the signals that follow it (a closed terminal's second hang-up)
+    // still belong to it: they find the handler in place until the process has ended, and
+    // the exit code stays the close's.
     for (SavedHandler& saved : savedHandlers) {
-        if (saved.replaced)
+        if (saved.replaced && signalled == 0)
             sigaction(saved.signal, &saved.action, nullptr);
         saved.replaced = false;
     }

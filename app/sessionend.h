@@ -4,9 +4,9 @@
 //
 // - SIGTERM (logout, shutdown, kill), SIGHUP (the terminal went away) and SIGINT (Ctrl+C in
 //   the terminal). The signal handler only writes to a socket; the event loop reads it and
-//   closes the table. A second signal while that close runs ends the process at once, as
-//   the signal would by default. A signal the program was started with ignored (nohup)
-//   stays ignored.
+//   closes the table. However many signals come, they are one request: those after the
+//   first change nothing, and the close runs to its end (the store bounds how long a save
+//   waits). A signal the program was started with ignored (nohup) stays ignored.
 // - The desktop session manager's request to save before the session ends
 //   (QGuiApplication::commitDataRequest): the game ends there, so that the record holds the
 //   bankroll at the end of the program, never one in between.

@@ -15,10 +15,12 @@
 
 namespace {
 
-// The close waits up to 2 s for a lock held by another copy of the game (here the test);
-// a second signal in that time ends the game at once, as the signal's own default does.
-// The test needs to send the second signal within those 2 s of the first one's arrival.
-TEST(SecondSignal, EndsTheGameWhileTheCloseIsHeldUp) {
+// The close waits for a lock held by another copy of the game (here the test) while that
+// copy's save moves on, up to 2 s without news. A second signal in that wait (a stopped
+// session's SIGHUP after its SIGTERM) is part of the same request: the close goes on and
+// saves once the other copy lets go. The test sends the second signal and lets go within
+// those 2 s of the first one's arrival.
+TEST(SecondSignal, LeavesTheCloseHeldUpByAnotherCopyToFinish) {
     StoreFolder store;
     QDir().mkpath(store.Path() + "/BJ");
     QLockFile otherCopy(store.RecordFile() + ".save.lock");
@@ -26,14 +28,20 @@ TEST(SecondSignal, EndsTheGameWhileTheCloseIsHeldUp) {
     GameProcess game(WonHandGame());
     ASSERT_FALSE(game.WaitReady().isEmpty());
     ASSERT_TRUE(game.WaitUntilCatching(SIGTERM));
-    game.Send(SIGTERM);
-    const QDeadlineTimer deadline(10'000);
-    while (game.Pending(SIGTERM) && !deadline.hasExpired())
-        QThread::msleep(1);
-    game.Send(SIGINT);
+    const auto sendAndWaitTaken = [&game](int signal) {
+        game.Send(signal);
+        const QDeadlineTimer deadline(10'000);
+        while (game.Pending(signal) && !deadline.hasExpired())
+            QThread::msleep(1);
+    };
+    sendAndWaitTaken(SIGTERM);
+    sendAndWaitTaken(SIGHUP);
+    QThread::msleep(50); // the handler has run; give a second signal's end time to land
+    otherCopy.unlock();
     ASSERT_TRUE(game.WaitEnded());
-    EXPECT_EQ(game.ExitStatus(), QProcess::CrashExit) << "the close ran to its end";
-    EXPECT_FALSE(store.RecordExists());
+    EXPECT_EQ(game.ExitStatus(), QProcess::NormalExit) << "ended by the second signal";
+    EXPECT_EQ(game.ExitCode(), 0);
+    EXPECT_EQ(store.Value("BJ\\Money", "Money"), "600");
 }
 
 // An X server of the test's own on a free display number, ended by the test.

@@ -65,6 +65,41 @@ TEST(SignalEndsTheGame, AHigherRecordIsLeftAsItIs) {
     }
 }
 
+// A closed terminal sends SIGHUP twice about 1 ms apart (the shell passes one on, the
+// kernel sends another), a stopped session SIGTERM and then SIGHUP: one request to end,
+// which saves as one signal does.
+TEST(SignalEndsTheGame, SignalsInARowAreOneRequestToEnd) {
+    struct Case {
+        const char* name;
+        std::vector<int> sequence;
+        int gapUs; // between two signals
+    };
+    const Case cases[] = {
+        {"a closed terminal: SIGHUP twice", {SIGHUP, SIGHUP}, 1000},
+        {"a stopped session: SIGTERM, SIGHUP", {SIGTERM, SIGHUP}, 1000},
+        {"SIGTERM and SIGHUP at once", {SIGTERM, SIGHUP}, 0},
+        {"all three at once", {SIGINT, SIGTERM, SIGHUP}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFolder store;
+        store.WriteRecord("100", "0", "0", "1/1/2020 0:00:00");
+        GameProcess game(WonHandGame());
+        ASSERT_EQ(game.WaitReady().value(0), "600");
+        ASSERT_TRUE(game.WaitUntilCatching(SIGTERM));
+        for (std::size_t i = 0; i < c.sequence.size(); ++i) {
+            if (i > 0 && c.gapUs > 0)
+                ::usleep(static_cast<useconds_t>(c.gapUs));
+            game.Send(c.sequence[i]);
+        }
+        ASSERT_TRUE(game.WaitEnded());
+        EXPECT_EQ(game.ExitStatus(), QProcess::NormalExit) << "ended by a later signal";
+        EXPECT_EQ(game.ExitCode(), 0);
+        EXPECT_EQ(store.Value("BJ\\Money", "Money"), "600");
+        EXPECT_EQ(store.Value("BJ\\Win", "Win"), "1");
+    }
+}
+
 // The process a sandbox runs as its pid 1 (unshare --fork makes it its only child), and
 // whether that one catches the signal; 0 and false while there is none.
 qint64 SandboxedPid(qint64 unsharePid) {
