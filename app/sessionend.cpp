@@ -14,6 +14,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -96,6 +97,8 @@ SessionEnd::SessionEnd() {
     for (int number : kEndingSignals)
         sigaddset(&action.sa_mask, number);
     action.sa_flags = SA_RESTART;
+    sigset_t handled;
+    sigemptyset(&handled);
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
         SavedHandler& saved = savedHandlers.at(i);
         saved.signal = kEndingSignals.at(i);
@@ -106,7 +109,13 @@ SessionEnd::SessionEnd() {
         if ((saved.action.sa_flags & SA_SIGINFO) == 0 && saved.action.sa_handler == SIG_IGN)
             continue;
         saved.replaced = sigaction(saved.signal, &action, nullptr) == 0;
+        // A launcher may hand the program its signals blocked: they would stay pending and
+        // the program could only be killed. A signal already sent lands now, in the
+        // handler, and the loop closes the table as soon as it runs.
+        if (saved.replaced)
+            sigaddset(&handled, saved.signal);
     }
+    pthread_sigmask(SIG_UNBLOCK, &handled, nullptr);
 #endif
 }
 

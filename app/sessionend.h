@@ -6,7 +6,8 @@
 //   the terminal). The signal handler only writes to a socket; the event loop reads it and
 //   closes the table. However many signals come, they are one request: those after the
 //   first change nothing, and the close runs to its end (the store bounds how long a save
-//   waits). A signal the program was started with ignored (nohup) stays ignored.
+//   waits). A signal the program was started with ignored (nohup) stays ignored; one it was
+//   started with blocked is unblocked, and one already pending then closes the table.
 // - The desktop session manager's request to save before the session ends
 //   (QGuiApplication::commitDataRequest): the game ends there, so that the record holds the
 //   bankroll at the end of the program, never one in between.

@@ -19,7 +19,7 @@ QString WonHandGame() {
 
 GameProcess::GameProcess(const QString& program, const QProcessEnvironment& extra,
                          const std::vector<int>& ignored, const QStringList& arguments,
-                         StandardErrorTo standardError) {
+                         StandardErrorTo standardError, const std::vector<int>& blocked) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Offscreen and silent unless the test says otherwise.
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -30,11 +30,20 @@ GameProcess::GameProcess(const QString& program, const QProcessEnvironment& extr
     process_.setWorkingDirectory(AssetFolder::SourceDir());
     // The test runner may itself run with SIGINT ignored (a background job), and the game
     // would keep that as nohup wants it.
-    process_.setChildProcessModifier([ignored, standardError] {
-        for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGPIPE})
+    process_.setChildProcessModifier([ignored, blocked, standardError] {
+        sigset_t mask;
+        sigemptyset(&mask);
+        for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGPIPE}) {
             std::signal(signal, SIG_DFL);
+            sigaddset(&mask, signal);
+        }
+        sigprocmask(SIG_UNBLOCK, &mask, nullptr);
         for (int signal : ignored)
             std::signal(signal, SIG_IGN);
+        sigemptyset(&mask);
+        for (int signal : blocked)
+            sigaddset(&mask, signal);
+        sigprocmask(SIG_BLOCK, &mask, nullptr); // kept across exec
         int ends[2] = {-1, -1};
         if (standardError == StandardErrorTo::DeadPipe && ::pipe(ends) == 0) {
             ::dup2(ends[1], STDERR_FILENO);

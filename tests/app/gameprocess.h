@@ -21,11 +21,13 @@ public:
     enum class StandardErrorTo { Test, DeadPipe };
 
     // Starts the program with these arguments and these variables set on top of the test's
-    // environment; the three ending signals are handled by default in it, except those
-    // given, which it starts with ignored.
+    // environment; the three ending signals are handled by default in it and not blocked,
+    // except those given, which it starts with ignored or blocked, as a launcher may leave
+    // them.
     explicit GameProcess(const QString& program, const QProcessEnvironment& extra = {},
                          const std::vector<int>& ignored = {}, const QStringList& arguments = {},
-                         StandardErrorTo standardError = StandardErrorTo::Test);
+                         StandardErrorTo standardError = StandardErrorTo::Test,
+                         const std::vector<int>& blocked = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;

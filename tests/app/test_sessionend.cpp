@@ -100,6 +100,38 @@ TEST(SignalEndsTheGame, SignalsInARowAreOneRequestToEnd) {
     }
 }
 
+// A launcher may start the game with the ending signals blocked: it unblocks those it
+// handles, and one sent before that is taken as soon as the game can.
+TEST(SignalEndsTheGame, SignalsBlockedAtStartEndTheGameAsUsual) {
+    struct Case {
+        const char* name;
+        int signal;
+        bool beforeCatching; // sent while still blocked, before the handler is in place
+    };
+    const Case cases[] = {
+        {"SIGTERM", SIGTERM, false},
+        {"SIGHUP", SIGHUP, false},
+        {"SIGINT", SIGINT, false},
+        {"SIGTERM sent while blocked", SIGTERM, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFolder store;
+        GameProcess game(WonHandGame(), {}, {}, {}, GameProcess::StandardErrorTo::Test,
+                         {SIGTERM, SIGHUP, SIGINT});
+        if (c.beforeCatching)
+            game.Send(c.signal);
+        ASSERT_EQ(game.WaitReady().value(0), "600");
+        ASSERT_TRUE(game.WaitUntilCatching(c.signal));
+        if (!c.beforeCatching)
+            game.Send(c.signal);
+        ASSERT_TRUE(game.WaitEnded()) << "the signal stayed pending";
+        EXPECT_EQ(game.ExitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(game.ExitCode(), 0);
+        EXPECT_EQ(store.Value("BJ\\Money", "Money"), "600");
+    }
+}
+
 // The process a sandbox runs as its pid 1 (unshare --fork makes it its only child), and
 // whether that one catches the signal; 0 and false while there is none.
 qint64 SandboxedPid(qint64 unsharePid) {
