@@ -146,6 +146,15 @@ std::string NoDisplayText(MessageLanguage language) {
                   "WAYLAND_DISPLAY is set\n");
 }
 
+std::string UnreachableDisplayText(MessageLanguage language) {
+    return std::string(kProgram) +
+           (language == MessageLanguage::Japanese
+                ? ": 起動できません: DISPLAY または WAYLAND_DISPLAY の示すグラフィカルな"
+                  "ディスプレイに接続できません\n"
+                : ": cannot start: the graphical display that DISPLAY or WAYLAND_DISPLAY "
+                  "names cannot be reached\n");
+}
+
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::FILE* out,
                                      std::FILE* err, MessageLanguage language) {
     const CommandLine line = ParseCommandLine(argc, argv);

@@ -60,6 +60,9 @@ std::string UsageErrorText(const CommandLine& line, MessageLanguage language);
 
 // The line printed, program name first, when there is no display to start on.
 std::string NoDisplayText(MessageLanguage language);
+// The line printed, program name first, when the display named cannot be reached (a server
+// that has gone, a dead socket, a screen the server lacks) or its name is malformed.
+std::string UnreachableDisplayText(MessageLanguage language);
 
 // Answers the command line: prints the help or the version to out (exit code 0), or a
 // usage error and the usage to err (exit code 2). Nothing when the game is to start.

@@ -13,7 +13,14 @@
 #include <QApplication>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+#include <unistd.h>
+#endif
 
 void PrepareProcess() {
 #ifdef Q_OS_UNIX
@@ -78,6 +85,98 @@ namespace {
     return false;
 }
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+
+// Whether Qt may try its X11 platform: no platform is named, or the one named (the last
+// -platform argument, else QT_QPA_PLATFORM) lists xcb.
+bool MayStartOnX11(int argc, const char* const* argv) {
+    QByteArray named = qgetenv("QT_QPA_PLATFORM");
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            named = argv[i + 1];
+    }
+    return named.isEmpty() || named.contains("xcb");
+}
+
+// An X display name whose screen the X library reads as a negative number (":0.-1"): Qt's
+// X11 set-up indexes the server's screens with it and crashes.
+bool NegativeScreen(const QByteArray& display) {
+    const qsizetype colon = display.lastIndexOf(':');
+    const qsizetype dot = colon < 0 ? -1 : display.indexOf('.', colon);
+    if (dot < 0)
+        return false;
+    // The X library reads the screen with strtoul into an int.
+    const unsigned long screen = std::strtoul(display.constData() + dot + 1, nullptr, 10);
+    return static_cast<int>(screen) < 0;
+}
+
+// Qt ends the process with abort() when no platform can start: a display that has gone, a
+// dead Wayland socket, a screen the server lacks. What the toolkit and the display libraries
+// print meanwhile goes to a file instead of standard error, and a failure there prints the
+// program's one line and ends with status 1; a start that succeeds passes it all on.
+class PlatformStart {
+public:
+    PlatformStart() {
+        std::fflush(stderr);
+        captured_ = std::tmpfile();
+        standardError_ = ::dup(STDERR_FILENO);
+        if (!captured_ || standardError_ < 0 || ::dup2(::fileno(captured_), STDERR_FILENO) < 0) {
+            Restore();
+            return;
+        }
+        previous_ = qInstallMessageHandler(&PlatformStart::Message);
+        active_ = this;
+    }
+    ~PlatformStart() {
+        if (active_ != this)
+            return;
+        active_ = nullptr;
+        qInstallMessageHandler(previous_);
+        std::fflush(stderr);
+        Restore();
+    }
+    PlatformStart(const PlatformStart&) = delete;
+    PlatformStart& operator=(const PlatformStart&) = delete;
+
+private:
+    static void Message(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type == QtFatalMsg && active_) {
+            const std::string line = UnreachableDisplayText(SystemMessageLanguage());
+            [[maybe_unused]] const ssize_t written =
+                ::write(active_->standardError_, line.data(), line.size());
+            // Nothing of the game has started: no record to save, no window to close.
+            ::_exit(1);
+        }
+        if (active_ && active_->previous_)
+            active_->previous_(type, context, text);
+    }
+
+    // Standard error back where it was, with what was written meanwhile.
+    void Restore() {
+        if (standardError_ >= 0) {
+            ::dup2(standardError_, STDERR_FILENO);
+            ::close(standardError_);
+            standardError_ = -1;
+        }
+        if (!captured_)
+            return;
+        std::rewind(captured_);
+        char buffer[4096];
+        while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, captured_))
+            std::fwrite(buffer, 1, got, stderr);
+        std::fflush(stderr);
+        std::fclose(captured_);
+        captured_ = nullptr;
+    }
+
+    static inline PlatformStart* active_ = nullptr;
+    std::FILE* captured_ = nullptr;
+    int standardError_ = -1;
+    QtMessageHandler previous_ = nullptr;
+};
+
+#endif
+
 } // namespace
 
 bool DisplayAvailable(int argc, const char* const* argv) {
@@ -114,10 +213,22 @@ int RunBlackJack(int& argc, char** argv) {
         std::fputs(NoDisplayText(SystemMessageLanguage()).c_str(), stderr);
         return 1;
     }
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (MayStartOnX11(argc, argv) && NegativeScreen(qgetenv("DISPLAY"))) {
+        std::fputs(UnreachableDisplayText(SystemMessageLanguage()).c_str(), stderr);
+        return 1;
+    }
+#endif
     if (const char* platform = PreferredPlatform(argc, argv))
         qputenv("QT_QPA_PLATFORM", platform);
     PrepareProcess();
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    auto platformStart = std::make_unique<PlatformStart>();
+#endif
     QApplication app(argc, argv);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    platformStart.reset();
+#endif
     // The same look everywhere, and one that paints buttons in their palette's colours (the
     // Windows styles draw the system's face under the white captions instead).
     QApplication::setStyle(QStringLiteral("Fusion"));

@@ -1,6 +1,7 @@
 #include "platform/errorbox.h"
 
 #include "platform/boxtitle.h"
+#include "platform/fonts.h"
 #include "platform/rtl.h"
 
 #include <QMessageBox>
@@ -110,6 +111,10 @@ void ShowErrorMessage(const QString& message) {
     QMessageBox box;
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowTitle(ApplicationTitle());
+    // In the table's face, as the dialogs are: Windows gives message boxes, their labels and
+    // buttons the system's message font of their own, which the application's font does not
+    // reach; what is set on the box itself does.
+    box.setFont(DesignFont(kProportionalGothic, 12, false));
     box.setIcon(QMessageBox::Critical);
     box.setTextFormat(Qt::PlainText);
     // The text is painted, not selectable as the styles make it: a selectable label lays its

@@ -92,6 +92,7 @@ QFont DesignFont(const char* face, int pixelHeight, bool bold) {
     QFont font(InstalledFamily(face));
     font.setPixelSize(pixelHeight);
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    font.setItalic(false);
     font.setFixedPitch(fixedPitch);
     // If neither the face nor a stand-in is installed, at least a gothic (sans-serif) face.
     // The design is laid out in pixels: outline faces at exactly the asked size, with

@@ -1,6 +1,7 @@
 #include "platform/messagedlg.h"
 
 #include "platform/boxtitle.h"
+#include "platform/fonts.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -10,6 +11,10 @@ ModalResult MessageDlgWarning(const QString& text) {
     QMessageBox box;
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowTitle(QStringLiteral("警告"));
+    // In the table's face, as the dialogs are: Windows gives message boxes, their labels and
+    // buttons the system's message font of their own, which the application's font does not
+    // reach; what is set on the box itself does.
+    box.setFont(DesignFont(kProportionalGothic, 12, false));
     box.setIcon(QMessageBox::Warning);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);

@@ -2,13 +2,13 @@
 // a display that goes away under the game (an X server of the test's own, Xvfb).
 
 #include "tests/app/gameprocess.h"
+#include "tests/app/xserver.h"
 #include "tests/support/storefolder/storefolder.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLockFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -43,46 +43,6 @@ TEST(SecondSignal, LeavesTheCloseHeldUpByAnotherCopyToFinish) {
     EXPECT_EQ(game.ExitCode(), 0);
     EXPECT_EQ(store.Value("BJ\\Money", "Money"), "600");
 }
-
-// An X server of the test's own on a free display number, ended by the test.
-class PrivateXServer {
-public:
-    PrivateXServer() {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            return;
-        // -displayfd: the server takes the first free display and prints its number once it
-        // accepts connections.
-        server_.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"});
-        const QDeadlineTimer deadline(30'000);
-        QByteArray out;
-        while (!out.contains('\n') && !deadline.hasExpired() &&
-               server_.state() != QProcess::NotRunning) {
-            server_.waitForReadyRead(100);
-            out += server_.readAllStandardOutput();
-        }
-        if (out.contains('\n'))
-            display_ = ":" + QString::fromLatin1(out.trimmed());
-    }
-    ~PrivateXServer() {
-        if (server_.state() != QProcess::NotRunning) {
-            server_.kill();
-            server_.waitForFinished(10'000);
-        }
-    }
-    PrivateXServer(const PrivateXServer&) = delete;
-    PrivateXServer& operator=(const PrivateXServer&) = delete;
-
-    QString Display() const { return display_; }
-    void Kill() {
-        server_.kill();
-        server_.waitForFinished(10'000);
-    }
-
-private:
-    QProcess server_;
-    QString display_;
-};
 
 // Qt ends the game with status 1 when the X connection breaks; the record is saved first.
 TEST(DisplayLost, TheGameEndsAndTheRecordIsSaved) {

@@ -9,6 +9,7 @@
 #include "record/regini.h"
 #include "table/bj102.h"
 #include "table/gamestate.h"
+#include "tests/app/xserver.h"
 #include "tests/support/assetfolder.h"
 #include "tests/support/errorboxcatcher.h"
 #include "tests/support/fontfiles.h"
@@ -24,6 +25,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <array>
@@ -431,6 +433,59 @@ TEST(StartWithoutDisplay, PrintsOneLineAndExitsWithStatusOne) {
     EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
     EXPECT_TRUE(err.contains(QLatin1String("graphical display"))) << err.toStdString();
     EXPECT_EQ(game.readAllStandardOutput(), QByteArray());
+}
+
+// A display named but out of reach ends the program as no display does: one line and
+// status 1, neither Qt's abort nor a crash in its X11 set-up, and the record untouched.
+TEST(StartWithoutDisplay, AnUnreachableDisplayPrintsOneLineAndExitsWithStatusOne) {
+    PrivateXServer live;
+    PrivateXServer gone;
+    ASSERT_FALSE(live.Display().isEmpty()) << "no X server: install xvfb";
+    ASSERT_FALSE(gone.Display().isEmpty());
+    gone.Kill();
+    const QTemporaryDir runtime; // holds no compositor's socket
+    const struct {
+        QString display; // empty: unset
+        QString wayland;
+    } cases[] = {
+        {gone.Display(), {}},
+        {live.Display() + ".1", {}}, // a screen the server lacks
+        {live.Display() + ".-1", {}},
+        {live.Display() + ".4294967295", {}}, // read as -1
+        {{}, runtime.filePath("wayland-0")},
+        {gone.Display(), runtime.filePath("wayland-0")},
+    };
+    for (const auto& c : cases) {
+        const std::string name =
+            "DISPLAY=" + c.display.toStdString() + " WAYLAND_DISPLAY=" + c.wayland.toStdString();
+        SCOPED_TRACE(name);
+        const QTemporaryDir config;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(variable));
+        if (!c.display.isEmpty())
+            env.insert("DISPLAY", c.display);
+        if (!c.wayland.isEmpty())
+            env.insert("WAYLAND_DISPLAY", c.wayland);
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        env.insert("XDG_CONFIG_HOME", config.path());
+        QProcess game;
+        game.setProcessEnvironment(env);
+        game.start(QStringLiteral(BJ_PROGRAM), {});
+        ASSERT_TRUE(game.waitForFinished(30'000)) << "the program did not end";
+        EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+        EXPECT_EQ(game.exitCode(), 1);
+        const QString err = QString::fromLocal8Bit(game.readAllStandardError());
+        EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+        EXPECT_TRUE(err.startsWith(QLatin1String("blackjack: ")) &&
+                    err.contains(QLatin1String("WAYLAND_DISPLAY")))
+            << err.toStdString();
+        EXPECT_EQ(
+            QDir(config.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            QStringList())
+            << "the store was touched";
+    }
 }
 
 // The display's variables of one case (nullptr: unset) and its arguments after the program's

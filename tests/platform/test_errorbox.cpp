@@ -2,10 +2,12 @@
 
 #include "platform/boxtitle.h"
 #include "platform/errorbox.h"
+#include "platform/fonts.h"
 #include "platform/messagedlg.h"
 #include "platform/rtl.h"
 #include "tests/support/errorboxcatcher.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -327,6 +330,56 @@ TEST_F(ErrorBox, TheTitleBarWidthLeavesRoomForTheFramesButtons) {
     const QString caption = ApplicationTitle();
     EXPECT_GE(TitleBarWidth(caption) - metrics.horizontalAdvance(caption),
               107 * metrics.height() / 13);
+}
+
+// Windows gives message boxes, their labels and push buttons fonts of their own, the
+// system's message font (under Wine a serif): the boxes are in the design's face at its
+// size, as the dialogs are. The theme's class fonts are put in by hand here, as the Windows
+// platform puts them in at start-up and again at every change of the system's fonts.
+TEST_F(ErrorBox, TheBoxesTextsAndButtonsAreInTheDesignFace) {
+    QFont system(QStringLiteral("Serif"));
+    system.setPointSize(17);
+    system.setItalic(true);
+    for (const char* className : {"QMessageBox", "QLabel", "QPushButton", "QAbstractButton"})
+        QApplication::setFont(system, className);
+    const struct {
+        const char* name;
+        std::function<void()> show;
+    } cases[] = {
+        {"error box", [] { ShowErrorMessage(QStringLiteral("x")); }},
+        {"warning question", [] { MessageDlgWarning(QStringLiteral("x")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.SetAutoDismiss(false);
+        QStringList wrong;
+        int seen = 0;
+        QObject probe;
+        QTimer::singleShot(0, &probe, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                QList<QWidget*> parts;
+                for (QLabel* label : box->findChildren<QLabel*>())
+                    if (!label->text().isEmpty())
+                        parts << label;
+                for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+                    parts << button;
+                for (QWidget* part : parts) {
+                    ++seen;
+                    const QFont font = part->font();
+                    if (font.family() != InstalledFamily(kProportionalGothic) ||
+                        font.pixelSize() != 12 || font.bold() || font.italic())
+                        wrong << part->metaObject()->className() + QStringLiteral(": ") +
+                                     font.toString();
+                }
+            }
+            boxes.DismissOpen();
+        });
+        c.show();
+        EXPECT_GE(seen, 2) << "the text and a button";
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+    }
+    // A font for the whole application takes the class fonts away again.
+    QApplication::setFont(QApplication::font());
 }
 
 } // namespace
