@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/commandline.h"
+#include "app/runningmark.h"
 #include "app/sessionend.h"
 #include "help/bj102h.h"
 #include "platform/errorbox.h"
@@ -117,6 +118,7 @@ int RunBlackJack(int& argc, char** argv) {
     if (const char* platform = PreferredPlatform(argc, argv))
         qputenv("QT_QPA_PLATFORM", platform);
     PrepareProcess();
+    MarkRunning();
     QApplication app(argc, argv);
     // The same look everywhere, and one that paints buttons in their palette's colours (the
     // Windows styles draw the system's face under the white captions instead).
