@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/commandline.h"
+#include "app/runningmark.h"
 #include "app/sessionend.h"
 #include "help/bj102h.h"
 #include "platform/errorbox.h"
@@ -222,6 +223,7 @@ int RunBlackJack(int& argc, char** argv) {
     if (const char* platform = PreferredPlatform(argc, argv))
         qputenv("QT_QPA_PLATFORM", platform);
     PrepareProcess();
+    MarkRunning();
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     auto platformStart = std::make_unique<PlatformStart>();
 #endif

@@ -4,6 +4,7 @@
 #include "platform/messagedlg.h"
 #include "platform/rtl.h"
 #include "record/regini.h"
+#include "record/savemutex.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -230,7 +231,7 @@ std::unique_ptr<QLockFile> TakeLock(const QString& path, const QString& recordPa
 // it and then reads the stored best afresh.
 std::unique_ptr<QLockFile> LockRecordFile() {
 #ifdef Q_OS_WIN
-    return nullptr; // the registry
+    return nullptr; // the registry: RecordSaveMutex serialises the saves there
 #else
     const QFileInfo record(TRegIniFile(FromUtf8(kRecordRoot)).FileName());
     QDir().mkpath(record.absolutePath());
@@ -244,6 +245,7 @@ std::unique_ptr<QLockFile> LockRecordFile() {
 std::optional<int> SaveRecordOnClose(int money, int wins, int losses, ModalResult clearAnswer) {
     if (clearAnswer == mrYes)
         return std::nullopt;
+    const RecordSaveMutex acrossCopies;
     const std::unique_ptr<QLockFile> lock = LockRecordFile();
     int storedBest = 0;
     {
@@ -267,6 +269,7 @@ ModalResult AskClearRecord() {
 }
 
 void WriteClearedRecord() {
+    const RecordSaveMutex acrossCopies;
     const std::unique_ptr<QLockFile> lock = LockRecordFile();
     TRegIniFile regFile(FromUtf8(kRecordRoot));
     regFile.WriteString(FromUtf8(kMoneySection), FromUtf8(kMoneyName), QStringLiteral("0"));

@@ -138,15 +138,16 @@ stage=$(find "$staging" -mindepth 1 -maxdepth 1 -type d)
             sed 's/^/File "/; s/$/"/'
     done < <(cd "$stage" && find . -type d | sed 's|^\./\?||' | LC_ALL=C sort)
 } >"$staging/files.nsh"
-{
-    (cd "$stage" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) |
-        sed 's|/|\\|g; s/^/Delete "$INSTDIR\\/; s/$/"/'
-    (cd "$stage" && find . -mindepth 1 -type d | sed 's|^\./||' | LC_ALL=C sort -r) |
-        sed 's|/|\\|g; s/^/RMDir "$INSTDIR\\/; s/$/"/'
-} >"$staging/uninstall-files.nsh"
+# The files to remove, and apart from them the folders, deepest first, each removed only
+# when it is left empty.
+(cd "$stage" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) |
+    sed 's|/|\\|g; s/^/Delete "$INSTDIR\\/; s/$/"/' >"$staging/uninstall-files.nsh"
+(cd "$stage" && find . -mindepth 1 -type d | sed 's|^\./||' | LC_ALL=C sort -r) |
+    sed 's|/|\\|g; s/^/RMDir "$INSTDIR\\/; s/$/"/' >"$staging/uninstall-folders.nsh"
 makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$build/assets/icons/blackjack.ico" \
     -DOUTFILE="$setup" -DFILES="$staging/files.nsh" -DUNFILES="$staging/uninstall-files.nsh" \
-    -DSIZE_KB="$(du -sk "$stage" | cut -f1)" "$root/packaging/windows/installer.nsi"
+    -DUNFOLDERS="$staging/uninstall-folders.nsh" -DSIZE_KB="$(du -sk "$stage" | cut -f1)" \
+    "$root/packaging/windows/installer.nsi"
 [ -f "$setup" ] || { echo "makensis made no $setup" >&2; exit 1; }
 echo "$setup: $(du -h "$setup" | cut -f1)"
 

@@ -29,7 +29,13 @@
 #      shortcut starts it (wine start on the shortcut), the game runs in its folder, shows
 #      its pictures and plays a hand, and refuses a REG_BINARY Money with the error box; a
 #      second install over the first replaces it; the silent uninstall removes every file,
-#      the folder, the shortcut and the entry, and leaves the record in HKCU\Software\BJ.
+#      the folder, the shortcut and the entry, and leaves the record in HKCU\Software\BJ;
+#      run silently while the game runs, the installer (an upgrade) and the uninstaller wait,
+#      then fail with exit code 2 and leave the installed copy whole and listed, and go
+#      through once the game is closed; an install into a folder of other files (a player's,
+#      another program's) is refused with exit code 2 and changes none of them, one into an
+#      empty folder is taken; the uninstall keeps a player's own files in the installed
+#      folder, and their folders, while every installed file goes.
 # The record is then removed, and the zip is checked as above.
 #
 #   bash tests/windows/smoke.sh [--setup SETUP.exe] ZIP [SCREENSHOT]
@@ -200,14 +206,15 @@ start_game() {
     launch_game
     wait_for_table
 }
-wait_for_table() {
+wait_for_table() { # [THE WINDOW OF ANOTHER COPY, not this one]
     table=
     # The window is made, then sized and shown: it counts once it is on the screen at its
     # size.
     # shellcheck disable=SC2034 # SCREEN and WINDOW are set by xdotool's output
     local X=0 Y=0 WIDTH=0 HEIGHT=0 SCREEN WINDOW
     for _ in $(seq 600); do
-        table=$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -1 || true)
+        table=$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null |
+            grep -vxF "${1:-none}" | head -1 || true)
         if [ -n "$table" ]; then
             eval "$(xdotool getwindowgeometry --shell "$table")"
             [ "$WIDTH" -eq $client_w ] && [ "$HEIGHT" -gt $client_h ] && break
@@ -391,8 +398,19 @@ uninstall_entry() {
             print field[1] "|" field[2] "|" substr($0, RLENGTH + 1)
         }' | sort
 }
-install_silently() {
-    wine "$setup" /S >"$work/setup.log" 2>&1 || fail "the silent install failed: $(cat "$work/setup.log")"
+# Runs a Windows command line exactly as written, and gives its exit code. Wine quotes each
+# argument holding a space, and NSIS takes "/D=" and "_?=" only unquoted, as the rest of the
+# line: the line goes through a batch file, as it would from a script on Windows.
+run_line() { # LINE
+    printf '@%s\r\n@exit /b %%errorlevel%%\r\n' "$1" >"$work/line.bat"
+    wine cmd /c "$(winepath -w "$work/line.bat" 2>/dev/null)"
+}
+install_silently() { # [/D=FOLDER]
+    if [ $# -eq 0 ]; then
+        wine "$setup" /S >"$work/setup.log" 2>&1
+    else
+        run_line "\"$(winepath -w "$setup" 2>/dev/null)\" /S $1" >"$work/setup.log" 2>&1
+    fi || fail "the silent install failed: $(cat "$work/setup.log")"
     [ "$(files_in "$installed")" = "$(printf '%s\n' "$(files_in "$game")" uninstall.exe | LC_ALL=C sort)" ] ||
         fail "the installed folder does not hold the zip's files and the uninstaller: $(diff <(files_in "$game") <(files_in "$installed") | paste -sd ' ')"
     cmp -s "$game/blackjack.exe" "$installed/blackjack.exe" || fail "the installed program is not the zip's"
@@ -471,6 +489,118 @@ if [ -n "$setup" ]; then
     [ "$(registry)" = "$binary_record" ] || fail "the uninstall changed the record: $(registry | paste -sd ' ')"
     ok "the silent uninstall (uninstall.exe /S) removes every file, the folder, the shortcut and the entry, and keeps the record"
 
+    wine reg delete 'HKCU\Software\BJ' /f >/dev/null 2>&1 || fail "wine reg delete failed"
+
+    # --- the installer beside a running game, and in folders not its own ---------------
+
+    # The installed copy as it stands: each file with its checksum, the entry, the shortcut.
+    installed_state() {
+        [ ! -d "$installed" ] ||
+            (cd "$installed" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0r md5sum)
+        uninstall_entry
+        [ ! -e "$shortcut" ] || echo shortcut
+    }
+    # The uninstaller run as an installer runs it, to learn its exit code: a copy of it
+    # outside the folder, run in place (_?=) and waited for. Run as it is, it copies itself to
+    # the temporary folder, starts the copy and ends at once with 0.
+    uninstall_in_place() { # WINDOWS FOLDER  FOLDER
+        cp "$2/uninstall.exe" "$work/uninstall-copy.exe"
+        run_line "\"$(winepath -w "$work/uninstall-copy.exe" 2>/dev/null)\" /S _?=$1" \
+            >"$work/uninstall.log" 2>&1
+    }
+
+    # Each run silently while the game runs: it waits for the game to close (10 s), then fails
+    # with exit code 2 and leaves the installed copy as it was, listed and whole, and the game
+    # playing; once the game is closed the same command goes through.
+    running_cases=("setup:the installer run again (an upgrade)" "uninstall:the uninstaller")
+    for entry in "${running_cases[@]}"; do
+        what=${entry%%:*}
+        name=${entry#*:}
+        say "$name while the game runs"
+        install_silently
+        before=$(installed_state)
+        start_game
+        status=0
+        asked=$SECONDS
+        case $what in
+            setup) wine "$setup" /S >"$work/setup.log" 2>&1 || status=$? ;;
+            uninstall) uninstall_in_place "$installed_win" "$installed" || status=$? ;;
+        esac
+        [ $status -eq 2 ] || fail "$name, while the game ran, ended with status $status, not 2"
+        # A lower bound only: it catches a check that does not wait, whatever the load.
+        [ $((SECONDS - asked)) -ge 9 ] || fail "$name gave up at once, without waiting for the game"
+        [ "$(installed_state)" = "$before" ] ||
+            fail "$name, while the game ran, changed the installed copy: $(diff <(echo "$before") <(installed_state) | paste -sd ' ')"
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended during $name"
+        close_game
+        case $what in
+            setup) install_silently ;;
+            uninstall)
+                uninstall_in_place "$installed_win" "$installed" ||
+                    fail "$name, with the game closed, failed with status $?: $(cat "$work/uninstall.log")"
+                [ ! -e "$installed" ] && [ -z "$(installed_state)" ] ||
+                    fail "$name, with the game closed, left $(installed_state | paste -sd ' ')"
+                ;;
+        esac
+        ok "$name waits for a running game, then fails with status 2, the installed copy whole and listed; with the game closed it goes through"
+    done
+
+    # /D= at a folder holding files of others (a player's own files of the names the game's
+    # have, another program's libraries): refused with status 2, each of those files as it
+    # was, nothing installed. An empty folder is taken, and its uninstall leaves nothing.
+    folder_cases=("refused:the player's files:LICENSE.txt win.wav"
+        "refused:another program's folder:Qt6Core.dll platforms/qwindows.dll tool.exe"
+        "taken:an empty folder:")
+    n=0
+    for entry in "${folder_cases[@]}"; do
+        IFS=: read -r expected name files <<<"$entry"
+        n=$((n + 1))
+        folder="$work/folders/folder $n"
+        mkdir -p "$folder"
+        for file in $files; do
+            mkdir -p "$(dirname "$folder/$file")"
+            echo "not the game's $file" >"$folder/$file"
+        done
+        before=$(cd "$folder" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0r md5sum)
+        folder_win=$(winepath -w "$folder" 2>/dev/null)
+        if [ "$expected" = refused ]; then
+            status=0
+            run_line "\"$(winepath -w "$setup" 2>/dev/null)\" /S /D=$folder_win" >"$work/setup.log" 2>&1 ||
+                status=$?
+            [ $status -eq 2 ] || fail "an install into $name ended with status $status, not 2"
+            [ "$(cd "$folder" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0r md5sum)" = "$before" ] ||
+                fail "an install into $name changed it: $(files_in "$folder" | paste -sd ' ')"
+            [ -z "$(uninstall_entry)" ] && [ ! -e "$shortcut" ] && [ ! -e "$installed" ] ||
+                fail "a refused install into $name left an entry, a shortcut or an installed folder"
+        else
+            default_win=$installed_win default=$installed
+            installed_win=$folder_win installed=$folder
+            install_silently "/D=$folder_win"
+            uninstall_in_place "$installed_win" "$installed" ||
+                fail "the uninstall from $name failed with status $?: $(cat "$work/uninstall.log")"
+            [ ! -e "$folder" ] && [ -z "$(installed_state)" ] ||
+                fail "the uninstall from $name left $(installed_state | paste -sd ' ')"
+            installed_win=$default_win installed=$default
+        fi
+        ok "an install into $name ($files): $expected"
+    done
+
+    # The uninstaller removes what the installer wrote, and nothing else: a file of the
+    # player's in the installed folder, and one in a folder of the game's, stay, and so do
+    # their folders; every installed file goes.
+    install_silently
+    echo "my notes" >"$installed/my notes.txt"
+    echo "my licence" >"$installed/licenses/mine.txt"
+    uninstall_in_place "$installed_win" "$installed" ||
+        fail "the uninstall beside the player's files failed with status $?: $(cat "$work/uninstall.log")"
+    [ "$(files_in "$installed")" = "$(printf '%s\n' licenses/mine.txt "my notes.txt")" ] ||
+        fail "the uninstall beside the player's files left $(files_in "$installed" | paste -sd ' ') in $installed"
+    [ -z "$(uninstall_entry)" ] && [ ! -e "$shortcut" ] ||
+        fail "the uninstall beside the player's files left the entry or the shortcut"
+    ok "the uninstall removes every installed file and keeps the player's own files and their folders"
+    rm -rf "$installed"
+
+    # The closes above stored records: the zip starts without one.
     wine reg delete 'HKCU\Software\BJ' /f >/dev/null 2>&1 || fail "wine reg delete failed"
     shortcut=
 fi

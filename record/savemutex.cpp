@@ -1,0 +1,32 @@
+#include "record/savemutex.h"
+
+#ifdef _WIN32
+#include "platform/rtl.h"
+#include "record/bestrecord.h"
+#include "record/regini.h"
+
+#include <windows.h>
+
+RecordSaveMutex::RecordSaveMutex() {
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, kRecordMutexName);
+    if (!mutex)
+        throw rtl::Exception(rtl::Format(kMsgWriteFailed, kMoneyName));
+    const DWORD waited = WaitForSingleObject(mutex, kRecordMutexWaitMs);
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+        CloseHandle(mutex);
+        throw rtl::Exception(rtl::Format(kMsgWriteFailed, kMoneyName));
+    }
+    handle_ = mutex;
+}
+
+RecordSaveMutex::~RecordSaveMutex() {
+    ReleaseMutex(handle_);
+    CloseHandle(handle_);
+}
+
+#else
+
+// Nothing to hold: the record file's lock serialises the saves.
+RecordSaveMutex::RecordSaveMutex() = default;
+
+#endif
