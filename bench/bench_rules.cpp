@@ -4,10 +4,10 @@
 // one timer step; the figures show that against a 500 ms card step (or a 16 ms frame) they
 // are nothing.
 
-#include "platform/rtl.h"
-#include "table/gamestate.h"
-#include "table/odds.h"
-#include "table/settlement.h"
+#include "rtl/rtl.h"
+#include "rules/gamestate.h"
+#include "rules/odds.h"
+#include "rules/settlement.h"
 #include "tests/support/bestplay/bestplay.h"
 
 #include <benchmark/benchmark.h>

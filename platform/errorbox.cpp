@@ -1,7 +1,7 @@
 #include "platform/errorbox.h"
 
 #include "platform/boxtitle.h"
-#include "platform/rtl.h"
+#include "rtl/rtl.h"
 
 #include <QMessageBox>
 #include <cstdio>

@@ -2,8 +2,8 @@
 
 #include "platform/datetime.h"
 #include "platform/messagedlg.h"
-#include "platform/rtl.h"
 #include "record/regini.h"
+#include "rtl/rtl.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>

@@ -5,13 +5,13 @@
 #include "table/bj102.h"
 
 #include "help/bj102h.h"
-#include "platform/rtl.h"
 #include "platform/sound.h"
 #include "record/bestrecord.h"
 #include "record/bj102d.h"
+#include "rtl/rtl.h"
+#include "rules/gamestate.h"
+#include "rules/settlement.h"
 #include "table/advisor.h"
-#include "table/gamestate.h"
-#include "table/settlement.h"
 #include "table/speeds.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 #include "platform/boxtitle.h"
 #include "platform/errorbox.h"
 #include "platform/messagedlg.h"
-#include "platform/rtl.h"
+#include "rtl/rtl.h"
 #include "tests/support/errorboxcatcher.h"
 
 #include <QApplication>

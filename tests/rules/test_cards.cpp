@@ -1,7 +1,7 @@
 // Card encoding, the deal and ace softening.
 
-#include "platform/rtl.h"
-#include "table/gamestate.h"
+#include "rtl/rtl.h"
+#include "rules/gamestate.h"
 
 #include <gtest/gtest.h>
 #include <tuple>

@@ -2,9 +2,9 @@
 // every card sequence through the game's own rules (SoftenAces, PlayDealer, SettleHand)
 // instead of the solver's model of them.
 
-#include "table/gamestate.h"
-#include "table/odds.h"
-#include "table/settlement.h"
+#include "rules/gamestate.h"
+#include "rules/odds.h"
+#include "rules/settlement.h"
 
 #include <algorithm>
 #include <functional>

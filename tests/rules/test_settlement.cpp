@@ -1,6 +1,6 @@
 // Dealer play and the settlement rules, in their order of precedence.
 
-#include "table/settlement.h"
+#include "rules/settlement.h"
 
 #include <gtest/gtest.h>
 #include <limits>

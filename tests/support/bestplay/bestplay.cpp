@@ -1,8 +1,8 @@
 #include "tests/support/bestplay/bestplay.h"
 
-#include "platform/rtl.h"
-#include "table/odds.h"
-#include "table/settlement.h"
+#include "rtl/rtl.h"
+#include "rules/odds.h"
+#include "rules/settlement.h"
 
 #include <span>
 

@@ -1,6 +1,6 @@
 #include "tests/support/reliability/reliability.h"
 
-#include "table/settlement.h"
+#include "rules/settlement.h"
 #include "tests/support/tablefixture/tablefixture.h"
 
 #include <QApplication>

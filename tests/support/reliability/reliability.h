@@ -3,8 +3,8 @@
 // see that a refused input or a failed step changed nothing it should not have, and an
 // oracle of our own for the outcome of a hand, worked out from the dealt cards alone.
 
+#include "rules/gamestate.h"
 #include "table/bj102.h"
-#include "table/gamestate.h"
 #include "tests/support/elapsed.h"
 #include "tests/support/testclock/testclock.h"
 

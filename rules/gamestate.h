@@ -5,7 +5,7 @@
 //
 // Card slots are numbered 1 to 14: 1 to 7 are the dealer's row, 8 to 14 the player's.
 
-#include "platform/modalresult.h"
+#include "rtl/modalresult.h"
 
 #include <array>
 #include <string>

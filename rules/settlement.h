@@ -1,7 +1,7 @@
 #pragma once
 // Dealer play and settlement of a hand, as pure functions of the game state.
 
-#include "table/gamestate.h"
+#include "rules/gamestate.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "table/gamestate.h"
+#include "rules/gamestate.h"
 
-#include "platform/rtl.h"
+#include "rtl/rtl.h"
 
 using rtl::Random;
 using rtl::Randomize;

@@ -1,4 +1,4 @@
-#include "table/settlement.h"
+#include "rules/settlement.h"
 
 #include <cstdint>
 #include <limits>
