@@ -76,11 +76,8 @@ void BM_WholeHand(benchmark::State& st) {
         state.Money -= state.Bet;
         DealCards(state);
         CountOpeningCards(state);
-        while (state.PlayerTotal < 17 && state.CardPos < kLastPlayerSlot) {
-            ++state.CardPos;
-            state.PlayerTotal += state.CardValue[state.CardPos];
-            SoftenAces(state, state.PlayerTotal, kFirstPlayerSlot, state.CardPos);
-        }
+        while (state.PlayerTotal < 17 && state.CardPos < kLastPlayerSlot)
+            DrawPlayerCard(state);
         benchmark::DoNotOptimize(PlayDealer(state));
         BookSettlement(state, SettleHand(state));
         benchmark::DoNotOptimize(state.Money);

@@ -4,6 +4,7 @@
 
 using rtl::Random;
 using rtl::Randomize;
+using rtl::TryStrToInt;
 
 void SetCard(TGameState& state, int slot, int suit, int rank) {
     state.SuitLetter[slot] = std::string(1, static_cast<char>('A' + suit)); // "A" to "D"
@@ -43,6 +44,18 @@ void CountOpeningCards(TGameState& state) {
     SoftenAces(state, state.PlayerTotal, 8, 9);
     state.CardPos = 9;
     state.DealerCount = 2;
+}
+
+int DrawPlayerCard(TGameState& state) {
+    const int slot = ++state.CardPos;
+    state.PlayerTotal += state.CardValue[slot];
+    SoftenAces(state, state.PlayerTotal, kFirstPlayerSlot, slot);
+    return slot;
+}
+
+int CardRank(const TGameState& state, int slot) {
+    int rank = 0;
+    return TryStrToInt(state.RankText[slot], rank) ? rank : 0;
 }
 
 std::string CardPicture(const TGameState& state, int slot) {

@@ -11,8 +11,6 @@
 // and DealerCount, softening aces as it goes, and returns the slots drawn in order.
 std::vector<int> PlayDealer(TGameState& state);
 
-enum class Tally { Win, Loss, None };
-
 struct Settlement {
     int returnMultiple = 0; // the stake times this comes back to the bankroll
     Tally tally = Tally::None;
@@ -23,7 +21,7 @@ struct Settlement {
 // three sevens, dealer bust, higher total, lower total, draw.
 Settlement SettleHand(const TGameState& state);
 
-// Books the settlement: bankroll, counter and result text. The bankroll and the counters
+// Books the settlement: bankroll, counter, result text and its tally. The bankroll and the counters
 // stop at the largest 32-bit value instead of wrapping round.
 void BookSettlement(TGameState& state, const Settlement& settlement);
 

@@ -164,11 +164,9 @@ void TForm1::Timer4Timer() {
 void TForm1::Button2Click() {
     if (GameState.CardPos >= kLastPlayerSlot)
         return; // HIT is hidden once the seventh card is out
-    const int n = ++GameState.CardPos;
+    const int n = DrawPlayerCard(GameState);
     ShowCard(*SlotImage(n), CardPicture(GameState, n));
-    GameState.PlayerTotal += GameState.CardValue[n];
     PlayCardSound();
-    SoftenAces(GameState, GameState.PlayerTotal, kFirstPlayerSlot, n);
     if (n == kLastPlayerSlot) {
         HideControl(Button2);
         WidenStandButton();
@@ -239,9 +237,9 @@ void TForm1::Timer11Timer() {
         HideControl(Button4);
     }
 
-    if (GameState.ResultText == kLose)
+    if (GameState.ResultTally == Tally::Loss)
         sounds_.Play("lose.wav", SoundMode::Async);
-    else if (GameState.ResultText != kDraw)
+    else if (GameState.ResultTally == Tally::Win)
         sounds_.Play("win.wav", SoundMode::Async);
 
     Timer11->SetEnabled(false);

@@ -40,8 +40,8 @@ struct HandOutcome {
     int wins = 0, losses = 0;
 };
 
-// The value of a rank text "01" to "13", an ace counting 1.
-int HardValue(const std::string& rankText);
+// The value of the slot's card by its rank, an ace counting 1.
+int HardValue(const TGameState& state, int slot);
 // Best total of the cards in slots first..last: aces count 11 while the total stays 21 or less.
 int BestTotal(const TGameState& state, int first, int last);
 HandOutcome WorkOutHand(const TGameState& state, int stake);
