@@ -46,11 +46,15 @@ void CountOpeningCards(TGameState& state) {
     state.DealerCount = 2;
 }
 
+void CountPlayerCard(TGameState& state) {
+    state.PlayerTotal += state.CardValue[state.CardPos];
+    SoftenAces(state, state.PlayerTotal, kFirstPlayerSlot, state.CardPos);
+}
+
 int DrawPlayerCard(TGameState& state) {
-    const int slot = ++state.CardPos;
-    state.PlayerTotal += state.CardValue[slot];
-    SoftenAces(state, state.PlayerTotal, kFirstPlayerSlot, slot);
-    return slot;
+    ++state.CardPos;
+    CountPlayerCard(state);
+    return state.CardPos;
 }
 
 int CardRank(const TGameState& state, int slot) {

@@ -53,9 +53,12 @@ void SoftenAces(TGameState& state, int& total, int first, int last);
 // the player's last slot (CardPos 9) as the places the next cards follow.
 void CountOpeningCards(TGameState& state);
 
-// HIT's step: the player's next card (slot CardPos + 1, which must not pass slot 14) is
-// counted into PlayerTotal, an ace softened while the total is over 21, and CardPos moved
-// to it. Returns the slot drawn.
+// HIT's count of the player's last card (slot CardPos): its value is added to PlayerTotal,
+// then an ace of the player's is softened while the total is over 21.
+void CountPlayerCard(TGameState& state);
+
+// HIT's step: CardPos moves to the player's next card (it must not pass slot 14), which
+// CountPlayerCard counts. Returns the slot drawn.
 int DrawPlayerCard(TGameState& state);
 
 // The rank of the slot's card as its text gives it: 1 (ace) to 13 (king), 0 while the slot

@@ -164,8 +164,10 @@ void TForm1::Timer4Timer() {
 void TForm1::Button2Click() {
     if (GameState.CardPos >= kLastPlayerSlot)
         return; // HIT is hidden once the seventh card is out
-    const int n = DrawPlayerCard(GameState);
+    const int n = ++GameState.CardPos;
+    // A picture that fails ends the step with its box: the card is neither counted nor heard.
     ShowCard(*SlotImage(n), CardPicture(GameState, n));
+    CountPlayerCard(GameState);
     PlayCardSound();
     if (n == kLastPlayerSlot) {
         HideControl(Button2);
