@@ -10,8 +10,8 @@
 #include "app/startup.h"
 #include "bench/probe.h"
 #include "platform/errorbox.h"
+#include "rules/gamestate.h"
 #include "table/bj102.h"
-#include "table/gamestate.h"
 #include "tests/support/testclock/testclock.h"
 
 #include <QApplication>

@@ -4,10 +4,10 @@
 // one timer step; the figures show that against a 500 ms card step (or a 16 ms frame) they
 // are nothing.
 
-#include "platform/rtl.h"
-#include "table/gamestate.h"
-#include "table/odds.h"
-#include "table/settlement.h"
+#include "rtl/rtl.h"
+#include "rules/gamestate.h"
+#include "rules/odds.h"
+#include "rules/settlement.h"
 #include "tests/support/bestplay/bestplay.h"
 
 #include <benchmark/benchmark.h>
@@ -76,11 +76,8 @@ void BM_WholeHand(benchmark::State& st) {
         state.Money -= state.Bet;
         DealCards(state);
         CountOpeningCards(state);
-        while (state.PlayerTotal < 17 && state.CardPos < kLastPlayerSlot) {
-            ++state.CardPos;
-            state.PlayerTotal += state.CardValue[state.CardPos];
-            SoftenAces(state, state.PlayerTotal, kFirstPlayerSlot, state.CardPos);
-        }
+        while (state.PlayerTotal < 17 && state.CardPos < kLastPlayerSlot)
+            DrawPlayerCard(state);
         benchmark::DoNotOptimize(PlayDealer(state));
         BookSettlement(state, SettleHand(state));
         benchmark::DoNotOptimize(state.Money);

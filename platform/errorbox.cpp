@@ -2,7 +2,7 @@
 
 #include "platform/boxtitle.h"
 #include "platform/fonts.h"
-#include "platform/rtl.h"
+#include "rtl/rtl.h"
 
 #include <QMessageBox>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 // The warning question with Yes, No and Cancel.
 
-#include "platform/modalresult.h"
+#include "rtl/modalresult.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "platform/picture.h"
 
 #include "platform/files.h"
-#include "platform/rtl.h"
+#include "rtl/rtl.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -2,9 +2,9 @@
 
 #include "platform/datetime.h"
 #include "platform/messagedlg.h"
-#include "platform/rtl.h"
 #include "record/regini.h"
 #include "record/savemutex.h"
+#include "rtl/rtl.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>

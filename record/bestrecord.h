@@ -4,7 +4,7 @@
 // the main window that do this call these functions; failures throw Exception and reach
 // the error box through the handler.
 
-#include "platform/modalresult.h"
+#include "rtl/modalresult.h"
 
 #include <QString>
 #include <optional>

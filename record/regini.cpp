@@ -1,8 +1,8 @@
 #include "record/regini.h"
 
 #include "platform/files.h"
-#include "platform/rtl.h"
 #include "record/initext.h"
+#include "rtl/rtl.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "record/savemutex.h"
 
 #ifdef _WIN32
-#include "platform/rtl.h"
 #include "record/bestrecord.h"
 #include "record/regini.h"
+#include "rtl/rtl.h"
 
 #include <windows.h>
 

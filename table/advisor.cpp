@@ -20,10 +20,6 @@ constexpr int kHeight = 232;
 constexpr std::array<std::pair<const char*, int>, 6> kBars{
     {{"17", 17}, {"18", 18}, {"19", 19}, {"20", 20}, {"21", 21}, {"バースト", 22}}};
 
-int RankOf(const std::string& rankText) {
-    return QString::fromStdString(rankText).toInt();
-}
-
 double BarChance(const odds::DealerFinish& finish, int total) {
     return total > 21 ? finish.bust : finish.total[static_cast<std::size_t>(total)];
 }
@@ -172,11 +168,11 @@ TAdvisor::TAdvisor(QWidget* parent)
 
 void TAdvisor::Follow(TableStage stage, const TGameState& state) {
     advice_.reset();
-    const int up = RankOf(state.RankText[kFirstDealerSlot]);
+    const int up = CardRank(state, kFirstDealerSlot);
     if (stage == TableStage::Deciding || stage == TableStage::StandOnly) {
         std::vector<int> ranks;
         for (int slot = kFirstPlayerSlot; slot <= state.CardPos; ++slot)
-            ranks.push_back(RankOf(state.RankText[static_cast<std::size_t>(slot)]));
+            ranks.push_back(CardRank(state, slot));
         try {
             advice_ = odds::Advise(ranks, up);
         } catch (const std::invalid_argument&) {

@@ -12,8 +12,8 @@
 // it is open, as the table tells its steps.
 
 #include "platform/dialogwindow.h"
-#include "table/gamestate.h"
-#include "table/odds.h"
+#include "rules/gamestate.h"
+#include "rules/odds.h"
 #include "table/spoken.h"
 
 #include <QLabel>

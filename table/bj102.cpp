@@ -5,13 +5,13 @@
 #include "table/bj102.h"
 
 #include "help/bj102h.h"
-#include "platform/rtl.h"
 #include "platform/sound.h"
 #include "record/bestrecord.h"
 #include "record/bj102d.h"
+#include "rtl/rtl.h"
+#include "rules/gamestate.h"
+#include "rules/settlement.h"
 #include "table/advisor.h"
-#include "table/gamestate.h"
-#include "table/settlement.h"
 #include "table/speeds.h"
 
 #include <QString>
@@ -167,10 +167,10 @@ void TForm1::Button2Click() {
     if (GameState.CardPos >= kLastPlayerSlot)
         return; // HIT is hidden once the seventh card is out
     const int n = ++GameState.CardPos;
+    // A picture that fails ends the step with its box: the card is neither counted nor heard.
     ShowCard(*SlotImage(n), CardPicture(GameState, n));
-    GameState.PlayerTotal += GameState.CardValue[n];
+    CountPlayerCard(GameState);
     PlayCardSound();
-    SoftenAces(GameState, GameState.PlayerTotal, kFirstPlayerSlot, n);
     if (n == kLastPlayerSlot) {
         HideControl(Button2);
         WidenStandButton();
@@ -241,9 +241,9 @@ void TForm1::Timer11Timer() {
         HideControl(Button4);
     }
 
-    if (GameState.ResultText == kLose)
+    if (GameState.ResultTally == Tally::Loss)
         sounds_.Play("lose.wav", SoundMode::Async);
-    else if (GameState.ResultText != kDraw)
+    else if (GameState.ResultTally == Tally::Win)
         sounds_.Play("win.wav", SoundMode::Async);
 
     Timer11->SetEnabled(false);

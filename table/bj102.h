@@ -11,7 +11,7 @@
 #include "platform/picture.h"
 #include "platform/sound.h"
 #include "platform/timer.h"
-#include "table/gamestate.h"
+#include "rules/gamestate.h"
 #include "table/spoken.h"
 #include "table/tablewidgets.h"
 

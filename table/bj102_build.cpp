@@ -5,9 +5,9 @@
 #include "platform/errorbox.h"
 #include "platform/fonts.h"
 #include "platform/sound.h"
+#include "rules/gamestate.h"
 #include "table/advisor.h"
 #include "table/bj102.h"
-#include "table/gamestate.h"
 #include "table/speeds.h"
 #include "table/spoken.h"
 

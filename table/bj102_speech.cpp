@@ -4,10 +4,10 @@
 // readers speak as it is shown. The keyboard focus is never moved for it (moving it onto BET
 // would place a stake, moving it off HIT would change what Enter does).
 
+#include "rules/gamestate.h"
+#include "rules/settlement.h"
 #include "table/advisor.h"
 #include "table/bj102.h"
-#include "table/gamestate.h"
-#include "table/settlement.h"
 #include "table/spoken.h"
 
 #include <QAccessible>

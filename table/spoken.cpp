@@ -1,6 +1,6 @@
 #include "table/spoken.h"
 
-#include "table/gamestate.h"
+#include "rules/gamestate.h"
 
 QString SpokenCard(const QString& fileName) {
     if (fileName.isEmpty() || fileName.compare(QLatin1String("no.bmp"), Qt::CaseInsensitive) == 0)

@@ -7,8 +7,8 @@
 #include "record/bestrecord.h"
 #include "record/bj102d.h"
 #include "record/regini.h"
+#include "rules/gamestate.h"
 #include "table/bj102.h"
-#include "table/gamestate.h"
 #include "tests/support/assetfolder.h"
 #include "tests/support/testclock/testclock.h"
 

@@ -10,8 +10,8 @@
 // "abc" and presses BET, and prints "box open" once the error box that opens is up.
 
 #include "app/startup.h"
+#include "rules/gamestate.h"
 #include "table/bj102.h"
-#include "table/gamestate.h"
 #include "tests/support/tablefixture/tablefixture.h"
 #include "tests/support/testclock/testclock.h"
 

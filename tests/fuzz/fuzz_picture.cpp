@@ -13,7 +13,7 @@
 // when it compares or converts such pictures.
 
 #include "platform/picture.h"
-#include "platform/rtl.h"
+#include "rtl/rtl.h"
 
 #include <QApplication>
 #include <QDir>

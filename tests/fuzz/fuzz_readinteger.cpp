@@ -9,8 +9,8 @@
 // Either way ReadInteger must agree with ReadString followed by the "0x" rule and the
 // reference conversion, and the only failures allowed are the two read messages.
 
-#include "platform/rtl.h"
 #include "record/regini.h"
+#include "rtl/rtl.h"
 #include "tests/fuzz/reference_int.h"
 
 #include <QCoreApplication>

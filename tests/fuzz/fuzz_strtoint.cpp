@@ -3,7 +3,7 @@
 // refusal must carry the conversion message with the text whole and isolated, and every
 // accepted value must survive the trip through IntToStr and back.
 
-#include "platform/rtl.h"
+#include "rtl/rtl.h"
 #include "tests/fuzz/reference_int.h"
 
 #include <cstddef>

@@ -4,7 +4,7 @@
 #include "platform/errorbox.h"
 #include "platform/fonts.h"
 #include "platform/messagedlg.h"
-#include "platform/rtl.h"
+#include "rtl/rtl.h"
 #include "tests/support/errorboxcatcher.h"
 
 #include <QAbstractButton>

@@ -2,7 +2,7 @@
 // by the tests themselves.
 
 #include "platform/picture.h"
-#include "platform/rtl.h"
+#include "rtl/rtl.h"
 #include "tests/support/assetfolder.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // are drawn in its place, and anything wrong with them leaves the picture itself.
 
 #include "platform/picture.h"
-#include "platform/rtl.h"
+#include "rtl/rtl.h"
 #include "tests/support/assetfolder.h"
 
 #include <QPainter>

@@ -2,8 +2,8 @@
 // order it serves timers in, timers that fell due while the thread was held, and timers
 // that run while an error box is open.
 
-#include "platform/rtl.h"
 #include "platform/timer.h"
+#include "rtl/rtl.h"
 #include "tests/support/errorboxcatcher.h"
 
 #include <QEventLoop>

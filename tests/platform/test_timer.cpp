@@ -1,8 +1,8 @@
 // The game's timers on the test clock: when they fall due, what enabling, disabling and a
 // new interval do, and what becomes of a timer whose step fails.
 
-#include "platform/rtl.h"
 #include "platform/timer.h"
+#include "rtl/rtl.h"
 #include "tests/support/errorboxcatcher.h"
 #include "tests/support/testclock/testclock.h"
 

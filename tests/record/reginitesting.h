@@ -2,7 +2,7 @@
 // The names the tests of the settings object store the bankroll under, and the failure of a
 // step.
 
-#include "platform/rtl.h"
+#include "rtl/rtl.h"
 
 #include <QString>
 #include <string>

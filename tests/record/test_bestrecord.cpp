@@ -2,9 +2,9 @@
 
 #include "platform/datetime.h"
 #include "platform/messagedlg.h"
-#include "platform/rtl.h"
 #include "record/bestrecord.h"
 #include "record/regini.h"
+#include "rtl/rtl.h"
 #include "tests/support/errorboxcatcher.h"
 #include "tests/support/storefolder/storefolder.h"
 

@@ -3,8 +3,8 @@
 // then the folder holding it is synced, so that a power cut at any moment leaves the old
 // record or the new one. Seen in the calls the save makes (filecalls.h) on the real store.
 
-#include "platform/modalresult.h"
 #include "record/bestrecord.h"
+#include "rtl/modalresult.h"
 #include "tests/record/filecalls.h"
 #include "tests/support/storefolder/storefolder.h"
 

@@ -4,10 +4,10 @@
 // lstat, stat, their 64-bit forms, statx and access (over the C library's) run the holder's
 // step right after the first look at the lock, or the second, and so on, one case each.
 
-#include "platform/modalresult.h"
-#include "platform/rtl.h"
 #include "record/bestrecord.h"
 #include "record/regini.h"
+#include "rtl/modalresult.h"
+#include "rtl/rtl.h"
 #include "tests/support/storefolder/storefolder.h"
 
 #include <QDir>

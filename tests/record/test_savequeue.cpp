@@ -3,9 +3,9 @@
 // gives up only on a holder that shows nothing new (a stalled disk, a stopped copy). The
 // other copies are threads of this process holding the real lock file, on the real clock.
 
-#include "platform/rtl.h"
 #include "record/bestrecord.h"
 #include "record/regini.h"
+#include "rtl/rtl.h"
 #include "tests/support/storefolder/storefolder.h"
 
 #include <QDeadlineTimer>

@@ -13,8 +13,8 @@
 // open.
 
 #include "app/startup.h"
+#include "rules/gamestate.h"
 #include "table/bj102.h"
-#include "table/gamestate.h"
 #include "tests/support/errorboxcatcher.h"
 #include "tests/support/testclock/testclock.h"
 

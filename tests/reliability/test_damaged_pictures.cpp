@@ -4,7 +4,7 @@
 // crashes or hangs, and the game goes on: the hand settles as dealt and the next one plays.
 
 #include "platform/errorbox.h"
-#include "table/settlement.h"
+#include "rules/settlement.h"
 #include "tests/support/errorboxcatcher.h"
 #include "tests/support/reliability/reliability.h"
 #include "tests/support/tablefixture/tablefixture.h"

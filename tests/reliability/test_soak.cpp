@@ -14,7 +14,7 @@
 // an audio server that does not exist.
 
 #include "platform/errorbox.h"
-#include "table/settlement.h"
+#include "rules/settlement.h"
 #include "tests/support/errorboxcatcher.h"
 #include "tests/support/reliability/reliability.h"
 #include "tests/support/tablefixture/tablefixture.h"

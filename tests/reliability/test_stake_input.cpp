@@ -6,7 +6,7 @@
 // digits. (A paste longer than kMaxPasteLength never reaches the field: test_paste.cpp.)
 
 #include "platform/errorbox.h"
-#include "platform/rtl.h"
+#include "rtl/rtl.h"
 #include "tests/support/errorboxcatcher.h"
 #include "tests/support/reliability/reliability.h"
 #include "tests/support/tablefixture/tablefixture.h"

@@ -2,7 +2,7 @@
 // nothing in it able to end that isolate early or leave one of its own open past it. The
 // expected texts are written out mark by mark.
 
-#include "platform/rtl.h"
+#include "rtl/rtl.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,7 +1,7 @@
 // The card generator: a 32-bit seed advanced as seed * 134775813 + 1 (mod 2^32), each draw
 // the upper half of seed * n. The expected numbers were worked out apart from this code.
 
-#include "platform/rtl.h"
+#include "rtl/rtl.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The strict integer conversion the stake field and the stored record go through.
 
-#include "platform/rtl.h"
+#include "rtl/rtl.h"
 
 #include <climits>
 #include <gtest/gtest.h>

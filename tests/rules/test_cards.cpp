@@ -1,7 +1,7 @@
-// Card encoding, the deal and ace softening.
+// Card encoding, the deal, ace softening and HIT's count.
 
-#include "platform/rtl.h"
-#include "table/gamestate.h"
+#include "rtl/rtl.h"
+#include "rules/gamestate.h"
 
 #include <gtest/gtest.h>
 #include <tuple>
@@ -32,6 +32,15 @@ TEST(SetCard, EncodesSuitRankAndValue) {
         EXPECT_EQ(s.RankText[5], c.text) << c.suit << "/" << c.rank;
         EXPECT_EQ(s.CardValue[5], c.value) << c.suit << "/" << c.rank;
     }
+}
+
+TEST(CardRank, ReadsTheRankFromTheCardsText) {
+    TGameState s;
+    for (int rank = 1; rank <= 13; ++rank) {
+        SetCard(s, 9, rank % 4, rank);
+        EXPECT_EQ(CardRank(s, 9), rank) << s.RankText[9];
+    }
+    EXPECT_EQ(CardRank(s, 1), 0) << "a slot not dealt yet, as the advisor reads between hands";
 }
 
 TEST(CardPicture, NamesTheFileOfTheSlot) {
@@ -136,6 +145,40 @@ TEST(SoftenAces, SoftensOnlyWhatIsNeededLowestSlotFirst) {
         EXPECT_EQ(total, c.expectedTotal) << c.name;
         for (std::size_t i = 0; i < c.values.size(); ++i)
             EXPECT_EQ(s.CardValue[8 + i], c.expectedValues[i]) << c.name << " slot " << 8 + i;
+    }
+}
+
+struct DrawCase {
+    const char* name;
+    std::vector<int> ranks;  // the player's cards from slot 8: two opening cards, then draws
+    std::vector<int> totals; // PlayerTotal after each draw
+};
+
+TEST(DrawPlayerCard, CountsTheNextCardAndSoftensAnAceWhileOver21) {
+    const DrawCase cases[] = {
+        {"a plain card adds its value", {10, 5, 4}, {19}},
+        {"a drawn ace stays high while it fits", {5, 4, 1}, {20}},
+        {"a drawn ace softens at once", {10, 6, 1}, {17}},
+        {"an opening ace softens for a drawn ten", {1, 6, 10}, {17}},
+        {"a second ace after a softened one", {1, 6, 10, 1}, {17, 18}},
+        {"a bust stays a bust", {10, 6, 13}, {26}},
+        {"up to the seventh card", {2, 2, 2, 2, 2, 1, 3}, {6, 8, 10, 21, 14}},
+    };
+    for (const auto& c : cases) {
+        TGameState s;
+        SetCard(s, kFirstDealerSlot, 0, 1);
+        SetCard(s, kFirstDealerSlot + 1, 0, 10);
+        for (std::size_t i = 0; i < c.ranks.size(); ++i)
+            SetCard(s, kFirstPlayerSlot + static_cast<int>(i), 1, c.ranks[i]);
+        CountOpeningCards(s);
+        for (std::size_t i = 0; i < c.totals.size(); ++i) {
+            const int slot = kFirstPlayerSlot + 2 + static_cast<int>(i);
+            EXPECT_EQ(DrawPlayerCard(s), slot) << c.name;
+            EXPECT_EQ(s.CardPos, slot) << c.name;
+            EXPECT_EQ(s.PlayerTotal, c.totals[i]) << c.name << " after slot " << slot;
+        }
+        EXPECT_EQ(s.CardValue[kFirstDealerSlot], 11) << c.name << ": the dealer's ace is theirs";
+        EXPECT_EQ(s.DealerTotal, 21) << c.name;
     }
 }
 

@@ -2,9 +2,9 @@
 // every card sequence through the game's own rules (SoftenAces, PlayDealer, SettleHand)
 // instead of the solver's model of them.
 
-#include "table/gamestate.h"
-#include "table/odds.h"
-#include "table/settlement.h"
+#include "rules/gamestate.h"
+#include "rules/odds.h"
+#include "rules/settlement.h"
 
 #include <algorithm>
 #include <functional>
@@ -63,14 +63,9 @@ public:
         TGameState s;
         for (std::size_t i = 0; i < ranks.size(); ++i)
             SetCard(s, kFirstPlayerSlot + static_cast<int>(i), 0, ranks[i]);
-        s.PlayerTotal = s.CardValue[8] + s.CardValue[9];
-        SoftenAces(s, s.PlayerTotal, 8, 9);
-        s.CardPos = 9;
-        while (s.CardPos < 7 + static_cast<int>(ranks.size())) {
-            const int n = ++s.CardPos;
-            s.PlayerTotal += s.CardValue[n];
-            SoftenAces(s, s.PlayerTotal, kFirstPlayerSlot, n);
-        }
+        CountOpeningCards(s);
+        while (s.CardPos < 7 + static_cast<int>(ranks.size()))
+            DrawPlayerCard(s);
         return s;
     }
 

@@ -3,7 +3,7 @@
 //
 //   BJ_ODDS_HANDS  number of hands (default 10 million; 1 million under AddressSanitizer)
 
-#include "table/odds.h"
+#include "rules/odds.h"
 #include "tests/support/bestplay/bestplay.h"
 
 #include <chrono>

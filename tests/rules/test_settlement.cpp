@@ -1,6 +1,6 @@
 // Dealer play and the settlement rules, in their order of precedence.
 
-#include "table/settlement.h"
+#include "rules/settlement.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -100,12 +100,15 @@ TEST(BookSettlement, ReturnsTheStakeTimesTheMultipleAndCounts) {
     EXPECT_EQ(s.Wins, 1);
     EXPECT_EQ(s.Losses, 0);
     EXPECT_EQ(s.ResultText, kBlackJack);
+    EXPECT_EQ(s.ResultTally, Tally::Win);
     BookSettlement(s, {0, Tally::Loss, kLose});
     EXPECT_EQ(s.Money, 700);
     EXPECT_EQ(s.Losses, 1);
+    EXPECT_EQ(s.ResultTally, Tally::Loss);
     BookSettlement(s, {1, Tally::None, kDraw});
     EXPECT_EQ(s.Money, 800);
     EXPECT_EQ(s.Wins + s.Losses, 2);
+    EXPECT_EQ(s.ResultTally, Tally::None);
 }
 
 TEST(BookSettlement, BankrollAndCountsNeverWrapRound) {

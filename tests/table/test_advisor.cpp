@@ -2,8 +2,8 @@
 // figures for the hand on the table and follows it; and the table plays exactly the same,
 // to the pixel, the timer and the sound, whether it is open or not.
 
+#include "rules/odds.h"
 #include "table/advisor.h"
-#include "table/odds.h"
 #include "tests/support/tablefixture/tablefixture.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Playing hands through the table: HIT, STAND with the dealer's play, settlement and the
 // result step.
 
-#include "table/settlement.h"
+#include "rules/settlement.h"
 #include "tests/support/tablefixture/tablefixture.h"
 
 #include <limits>

@@ -3,7 +3,7 @@
 // every winning hand, lose.wav for every lost one, nothing for a draw. The sounds are noted
 // by the fixture's player (TestSounds) as the real window plays them.
 
-#include "table/settlement.h"
+#include "rules/settlement.h"
 #include "tests/support/tablefixture/tablefixture.h"
 
 #include <vector>

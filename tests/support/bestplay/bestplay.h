@@ -3,7 +3,7 @@
 // HIT's count, PlayDealer, SettleHand), each decision the move odds::Advise finds best for
 // the cards the player can see.
 
-#include "table/gamestate.h"
+#include "rules/gamestate.h"
 
 #include <array>
 #include <cstdint>

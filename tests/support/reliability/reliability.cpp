@@ -1,10 +1,11 @@
 #include "tests/support/reliability/reliability.h"
 
-#include "table/settlement.h"
+#include "rules/settlement.h"
 #include "tests/support/tablefixture/tablefixture.h"
 
 #include <QApplication>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -105,16 +106,15 @@ std::string Printable(const QString& text, int keep) {
     return out;
 }
 
-int HardValue(const std::string& rankText) {
-    const int rank = std::stoi(rankText);
-    return rank > 10 ? 10 : rank;
+int HardValue(const TGameState& state, int slot) {
+    return std::min(CardRank(state, slot), 10);
 }
 
 int BestTotal(const TGameState& state, int first, int last) {
     int total = 0;
     bool ace = false;
     for (int slot = first; slot <= last; ++slot) {
-        total += HardValue(state.RankText[slot]);
+        total += HardValue(state, slot);
         ace = ace || state.RankText[slot] == "01";
     }
     return ace && total + 10 <= 21 ? total + 10 : total;
@@ -131,8 +131,8 @@ HandOutcome WorkOutHand(const TGameState& state, int stake) {
 
     const std::string& first = state.RankText[kFirstPlayerSlot];
     const std::string& second = state.RankText[kFirstPlayerSlot + 1];
-    const bool blackJack =
-        (first == "01" && HardValue(second) == 10) || (second == "01" && HardValue(first) == 10);
+    const bool blackJack = (first == "01" && HardValue(state, kFirstPlayerSlot + 1) == 10) ||
+                           (second == "01" && HardValue(state, kFirstPlayerSlot) == 10);
     const int playerCards = lastPlayer - kFirstPlayerSlot + 1;
     const bool threeSevens = playerCards >= 3 && hand.playerTotal == 21 && first == "07" &&
                              second == "07" && state.RankText[kFirstPlayerSlot + 2] == "07";

@@ -3,8 +3,8 @@
 // see that a refused input or a failed step changed nothing it should not have, and an
 // oracle of our own for the outcome of a hand, worked out from the dealt cards alone.
 
+#include "rules/gamestate.h"
 #include "table/bj102.h"
-#include "table/gamestate.h"
 #include "tests/support/elapsed.h"
 #include "tests/support/testclock/testclock.h"
 
@@ -40,8 +40,8 @@ struct HandOutcome {
     int wins = 0, losses = 0;
 };
 
-// The value of a rank text "01" to "13", an ace counting 1.
-int HardValue(const std::string& rankText);
+// The value of the slot's card by its rank, an ace counting 1.
+int HardValue(const TGameState& state, int slot);
 // Best total of the cards in slots first..last: aces count 11 while the total stays 21 or less.
 int BestTotal(const TGameState& state, int first, int last);
 HandOutcome WorkOutHand(const TGameState& state, int stake);

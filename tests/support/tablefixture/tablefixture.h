@@ -4,8 +4,8 @@
 // system's player), and deals arranged by choosing the time of day the generator is seeded
 // from.
 
+#include "rules/gamestate.h"
 #include "table/bj102.h"
-#include "table/gamestate.h"
 #include "tests/support/assetfolder.h"
 #include "tests/support/testclock/testclock.h"
 #include "tests/support/testsounds/testsounds.h"

@@ -1,6 +1,6 @@
 #include "tests/support/testclock/testclock.h"
 
-#include "platform/rtl.h"
+#include "rtl/rtl.h"
 
 #include <algorithm>
 #include <limits>

@@ -5,7 +5,7 @@
 //
 // Card slots are numbered 1 to 14: 1 to 7 are the dealer's row, 8 to 14 the player's.
 
-#include "platform/modalresult.h"
+#include "rtl/modalresult.h"
 
 #include <array>
 #include <string>
@@ -15,6 +15,9 @@ inline constexpr int kLastDealerSlot = 7;
 inline constexpr int kFirstPlayerSlot = 8;
 inline constexpr int kLastPlayerSlot = 14;
 inline constexpr int kSlotCount = 14;
+
+// How a settled hand counts: won, lost, or neither (a draw).
+enum class Tally { Win, Loss, None };
 
 struct TGameState {
     int Money = 0;       // bankroll in yen
@@ -30,6 +33,7 @@ struct TGameState {
     std::array<int, kSlotCount + 1> CardValue{};        // 2 to 10, 11 for a high ace, 1 soft
     std::array<std::string, kSlotCount + 1> RankText;   // "01" to "13"
     std::string ResultText;                             // outcome of the last settled hand
+    Tally ResultTally = Tally::None;                    // how that hand counted
     ModalResult ClearAnswer = mrNone;                   // answer to the clear-record question
     int StoredBest = 0; // best bankroll read from the record store at close
 };
@@ -48,6 +52,18 @@ void SoftenAces(TGameState& state, int& total, int first, int last);
 // total of its two cards with an ace softened while over 21, and the dealer's two cards and
 // the player's last slot (CardPos 9) as the places the next cards follow.
 void CountOpeningCards(TGameState& state);
+
+// HIT's count of the player's last card (slot CardPos): its value is added to PlayerTotal,
+// then an ace of the player's is softened while the total is over 21.
+void CountPlayerCard(TGameState& state);
+
+// HIT's step: CardPos moves to the player's next card (it must not pass slot 14), which
+// CountPlayerCard counts. Returns the slot drawn.
+int DrawPlayerCard(TGameState& state);
+
+// The rank of the slot's card as its text gives it: 1 (ace) to 13 (king), 0 while the slot
+// holds no card.
+int CardRank(const TGameState& state, int slot);
 
 // The picture file of the slot's card, such as "A01.bmp".
 std::string CardPicture(const TGameState& state, int slot);

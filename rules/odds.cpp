@@ -1,4 +1,4 @@
-#include "table/odds.h"
+#include "rules/odds.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,9 +1,10 @@
-#include "table/gamestate.h"
+#include "rules/gamestate.h"
 
-#include "platform/rtl.h"
+#include "rtl/rtl.h"
 
 using rtl::Random;
 using rtl::Randomize;
+using rtl::TryStrToInt;
 
 void SetCard(TGameState& state, int slot, int suit, int rank) {
     state.SuitLetter[slot] = std::string(1, static_cast<char>('A' + suit)); // "A" to "D"
@@ -43,6 +44,22 @@ void CountOpeningCards(TGameState& state) {
     SoftenAces(state, state.PlayerTotal, 8, 9);
     state.CardPos = 9;
     state.DealerCount = 2;
+}
+
+void CountPlayerCard(TGameState& state) {
+    state.PlayerTotal += state.CardValue[state.CardPos];
+    SoftenAces(state, state.PlayerTotal, kFirstPlayerSlot, state.CardPos);
+}
+
+int DrawPlayerCard(TGameState& state) {
+    ++state.CardPos;
+    CountPlayerCard(state);
+    return state.CardPos;
+}
+
+int CardRank(const TGameState& state, int slot) {
+    int rank = 0;
+    return TryStrToInt(state.RankText[slot], rank) ? rank : 0;
 }
 
 std::string CardPicture(const TGameState& state, int slot) {

@@ -1,4 +1,4 @@
-#include "platform/rtl.h"
+#include "rtl/rtl.h"
 
 #include <chrono>
 #include <limits>

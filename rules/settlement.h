@@ -1,7 +1,7 @@
 #pragma once
 // Dealer play and settlement of a hand, as pure functions of the game state.
 
-#include "table/gamestate.h"
+#include "rules/gamestate.h"
 
 #include <string>
 #include <vector>
@@ -10,8 +10,6 @@
 // still under 17 the dealer stands on that total. Counts each drawn card into DealerTotal
 // and DealerCount, softening aces as it goes, and returns the slots drawn in order.
 std::vector<int> PlayDealer(TGameState& state);
-
-enum class Tally { Win, Loss, None };
 
 struct Settlement {
     int returnMultiple = 0; // the stake times this comes back to the bankroll
@@ -23,7 +21,7 @@ struct Settlement {
 // three sevens, dealer bust, higher total, lower total, draw.
 Settlement SettleHand(const TGameState& state);
 
-// Books the settlement: bankroll, counter and result text. The bankroll and the counters
+// Books the settlement: bankroll, counter, result text and its tally. The bankroll and the counters
 // stop at the largest 32-bit value instead of wrapping round.
 void BookSettlement(TGameState& state, const Settlement& settlement);
 

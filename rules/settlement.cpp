@@ -1,4 +1,4 @@
-#include "table/settlement.h"
+#include "rules/settlement.h"
 
 #include <cstdint>
 #include <limits>
@@ -54,4 +54,5 @@ void BookSettlement(TGameState& state, const Settlement& settlement) {
     else if (settlement.tally == Tally::Loss)
         state.Losses = SaturatingAdd(state.Losses, 1);
     state.ResultText = settlement.resultText;
+    state.ResultTally = settlement.tally;
 }
