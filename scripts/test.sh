@@ -4,8 +4,9 @@
 #   build       the game, its tests and benchmarks with GCC, warnings as errors
 #   suite       the test suite of that build, but for the tests labelled realtime
 #   tidy        the checks of .clang-tidy over the sources, on that build
-#   orca        a hand played by keyboard under the Orca screen reader, on that build
-#               (scripts/orca-transcript.sh; its transcript is LOG_DIR/orca-transcript.txt)
+#   orca        a hand played by keyboard under the Orca screen reader, on that build, beside
+#               a stand-in for the user's own Orca (tests/screenreader/orca_beside_user.sh
+#               runs scripts/orca-transcript.sh; its transcript is LOG_DIR/orca-transcript.txt)
 #   sanitizers  the suite built with clang, AddressSanitizer and UndefinedBehaviorSanitizer,
 #               but for the tests labelled realtime
 #   fuzzing     every fuzzer for its full time, side by side, then the checks of .clang-tidy
@@ -243,8 +244,8 @@ quiet_lane() {
     local status=0
     stage realtime realtime || status=1
     if [ "${BJ_QUICK_TEST:-}" != 1 ]; then
-        stage orca bash "$root/scripts/orca-transcript.sh" "$build" "$logs/orca-transcript.txt" ||
-            status=1
+        stage orca bash "$root/tests/screenreader/orca_beside_user.sh" "$build" \
+            "$logs/orca-transcript.txt" || status=1
     fi
     return $status
 }
