@@ -4,9 +4,9 @@
 # server (Xvfb) with a window manager, a D-Bus session bus, the accessibility bus with its
 # registry, Orca with preferences of its own and the game, with their home, runtime,
 # settings, data and cache folders in a scratch folder that is removed at the end. It runs
-# beside the user's own Orca and never touches it. Nothing is heard and
-# no sound card is needed: Orca runs without a speech server (its debug log still records
-# each utterance) and the game's sound goes to no server.
+# beside the user's own Orca and never touches it. Nothing is heard and no sound card is
+# needed: Orca runs without a speech server (its debug log still records each utterance)
+# and the game's sound goes to no server.
 #
 #   scripts/orca-transcript.sh [BUILD_DIR] [TRANSCRIPT]
 #
