@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Plays one hand by keyboard under the Orca screen reader and prints what Orca would have
-# spoken, in order. Everything runs privately: an X server (Xvfb) with a window manager, a
-# D-Bus session bus, the accessibility bus with its registry, Orca with preferences of its
-# own and the game, all in a scratch folder that is removed at the end. Nothing is heard and
-# no sound card is needed: Orca runs without a speech server (its debug log still records
-# each utterance) and the game's sound goes to no server.
+# spoken, in order. Everything runs privately, in a process namespace of its own: an X
+# server (Xvfb) with a window manager, a D-Bus session bus, the accessibility bus with its
+# registry, Orca with preferences of its own and the game, with their home, runtime,
+# settings, data and cache folders in a scratch folder that is removed at the end. It runs
+# beside the user's own Orca and never touches it. Nothing is heard and no sound card is
+# needed: Orca runs without a speech server (its debug log still records each utterance)
+# and the game's sound goes to no server.
 #
 #   scripts/orca-transcript.sh [BUILD_DIR] [TRANSCRIPT]
 #
@@ -31,10 +33,18 @@ launcher=/usr/libexec/at-spi-bus-launcher
 [[ -x $launcher ]] || { echo "orca-transcript: $launcher is missing (at-spi2-core)" >&2; exit 2; }
 game=$build/app/blackjack
 [[ -x $game ]] || { echo "orca-transcript: no game at $game" >&2; exit 2; }
-# Orca will not start beside another Orca of the same user.
-if pgrep -u "$(id -u)" -x orca >/dev/null; then
-    echo "orca-transcript: another Orca of this user is running" >&2
-    exit 2
+# Orca will not start while it finds another Orca of the same user by name, and the user's
+# own may be running (a blind developer's screen reader). The run takes a process namespace
+# of its own: there it sees only the processes it starts, so its Orca starts beside the
+# user's, and nothing it ends can be the user's. When the run ends, the kernel ends whatever
+# of it is left. Its files and buses are its own too (below): the two Orcas share no home,
+# settings, runtime folder, D-Bus session or accessibility bus.
+if [[ -z ${BJ_ORCA_NAMESPACE:-} ]]; then
+    command -v unshare >/dev/null || { echo "orca-transcript: unshare is missing" >&2; exit 2; }
+    namespace=(--pid --fork --mount --mount-proc --kill-child)
+    # An ordinary user needs a user namespace (as the same user) to make the others.
+    [[ $(id -u) -eq 0 ]] || namespace=(--user --map-current-user "${namespace[@]}")
+    BJ_ORCA_NAMESPACE=$$ exec unshare "${namespace[@]}" bash "$0" "$build" "$transcript"
 fi
 
 scratch=$(mktemp -d)
@@ -142,8 +152,9 @@ fi
 export DISPLAY=$display
 for _ in $(seq 300); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
+mkdir -m 700 "$scratch/dbus"
 read -r DBUS_SESSION_BUS_ADDRESS bus_pid < <(dbus-daemon --session --fork --print-address=1 \
-    --print-pid=1 | paste -sd ' ')
+    --print-pid=1 --address="unix:dir=$scratch/dbus" | paste -sd ' ')
 export DBUS_SESSION_BUS_ADDRESS
 pids+=("$bus_pid")
 

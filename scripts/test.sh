@@ -1,26 +1,17 @@
 #!/usr/bin/env bash
-# Builds everything and runs every check, headless, in stages:
-#   format      every tracked C++ file keeps the style of .clang-format
-#   build       the game, its tests and benchmarks with GCC, warnings as errors
-#   suite       the test suite of that build, but for the tests labelled realtime
-#   tidy        the checks of .clang-tidy over the sources, on that build
-#   orca        a hand played by keyboard under the Orca screen reader, on that build
-#               (scripts/orca-transcript.sh; its transcript is LOG_DIR/orca-transcript.txt)
-#   sanitizers  the suite built with clang, AddressSanitizer and UndefinedBehaviorSanitizer,
-#               but for the tests labelled realtime
-#   fuzzing     every fuzzer for its full time, side by side, then the checks of .clang-tidy
-#               over the harnesses, which only the fuzz build compiles
-#   windows     the Windows zip, cross-built and checked (scripts/windows.sh)
-#   realtime    the tests labelled realtime of both builds, one at a time, with one retry
-#   wine        the Windows zip played under Wine (tests/windows/smoke.sh)
-# After format, the stages that do not wait on each other run at the same time: build, then
-# suite and tidy beside each other; sanitizers; fuzzing; windows. The last two stages need a
-# quiet machine (they measure wall-clock time), so they run after all the others, beside
-# each other: both mostly wait on the clock; orca follows realtime.
+# Builds everything and runs every check, headless, in stages; `scripts/test.sh --stages`
+# prints them, each with what it does and when it runs (the list below, `stage_list`, is
+# the only one: the documents point here).
+# First the packages the stages need are installed, as a step of its own; then the format
+# check; after it the stages that do not wait on each other run at the same time. The two
+# stages that measure wall-clock time need a quiet machine, so they run after all the
+# others, beside each other: both mostly wait on the clock; orca follows realtime.
 # Each stage writes its own log (LOG_DIR/<stage>.log) and prints its wall time as it ends;
 # a failed stage prints its name and the last lines of its log, and fails the run. At the
-# end come the wall time of every stage, and the name and last lines of every test that
-# failed (kept in LOG_DIR/failures.txt, and added to BJ_CACHE_DIR/failures.log).
+# end come the wall time of every stage, the name and last lines of every test that failed
+# (kept in LOG_DIR/failures.txt, and added to BJ_CACHE_DIR/failures.log), each test suite's
+# count line as ctest printed it, and last the total of those suites on a line of its own:
+# "tests: 862 passed, 0 failed".
 #
 # The compiler cache and the results of clang-tidy are kept in BJ_CACHE_DIR (default
 # ~/.cache/blackjack; scripts/cache-env.sh), outside the checkout, so that a run on the same
@@ -29,8 +20,10 @@
 #
 #   BUILD_DIR       the suite's build folder (default: build-test beside the sources)
 #   LOG_DIR         the stages' logs (default: build-logs beside the sources)
-#   BJ_QUICK_TEST   1: the format, build, suite and realtime stages only, GCC build alone
+#   BJ_QUICK_TEST   1: the packages, format, build, suite and realtime stages only, GCC
+#                   build alone
 #   BJ_WINDOWS      0: no windows and wine stages
+#   BJ_SETUP        0: no packages stage (what the stages need is there already)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-test}
@@ -56,17 +49,37 @@ if [ "$jobs" -le 4 ]; then
 fi
 [ "${BJ_QUICK_TEST:-}" != 1 ] || suite_jobs=$jobs
 
-packages=(--test)
-[ "${BJ_QUICK_TEST:-}" = 1 ] || packages+=(--orca)
-[ "${BJ_QUICK_TEST:-}" = 1 ] || [ "${BJ_WINDOWS:-1}" = 0 ] || packages+=(--windows)
-bash "$root/scripts/setup-debian.sh" "${packages[@]}"
-source "$root/scripts/cache-env.sh" "$root"
-source "$root/scripts/ctest-stages.sh"
+# The stages, in the order the report lists them: name, what it does, when it runs.
+stage_list=(
+    "packages|what the stages need, from Debian's own packages (scripts/setup-debian.sh --test --orca --windows; --test alone with BJ_QUICK_TEST=1, no --windows with BJ_WINDOWS=0)|first, unless BJ_SETUP=0"
+    "format|clang-format --dry-run --Werror over every tracked C++ file (the root .clang-format)|after packages"
+    "build|the game, its tests and benchmarks with GCC, warnings as errors|after format"
+    "suite|the test suite of that build on Qt's offscreen platform, every test in parallel but those labelled realtime|after build"
+    "tidy|the checks of .clang-tidy over the sources, on that build (scripts/tidy.sh BUILD_DIR)|after build, beside suite"
+    "orca|a hand, the record and the help under the Orca screen reader, on that build, beside a stand-in for the user's own Orca (tests/screenreader/orca_beside_user.sh, which runs scripts/orca-transcript.sh; its transcript is LOG_DIR/orca-transcript.txt)|after realtime"
+    "sanitizers|the suite built with clang, AddressSanitizer and UndefinedBehaviorSanitizer, leak checks on (scripts/sanitize.sh), but for the tests labelled realtime|after format"
+    "fuzzing|every fuzzer for its full time, a minute unless FUZZ_SECONDS says otherwise, side by side (scripts/fuzz.sh), then the checks of .clang-tidy over the harnesses, which only the fuzz build compiles|after format"
+    "windows|the Windows zip and installer, cross-built and checked (scripts/windows.sh, without its Wine run)|after format"
+    "realtime|the tests labelled realtime of the GCC and the sanitizer builds, one at a time, each with one retry|when all of the above but orca have ended"
+    "wine|under Wine in a fresh prefix: the installer installed silently, a hand played from its shortcut, every registry type but strings refused, the installer run again over itself and removed; then the zip played (tests/windows/smoke.sh)|beside realtime"
+)
+stages=()
+for entry in "${stage_list[@]}"; do
+    stages+=("${entry%%|*}")
+done
+if [ "${1:-}" = --stages ]; then
+    for entry in "${stage_list[@]}"; do
+        IFS='|' read -r name what when <<<"$entry"
+        printf '%s; runs %s\n' "$what" "$when" | fold -s -w 80 |
+            awk -v name="$name" '{ sub(/ +$/, ""); printf "%-11s %s\n", NR == 1 ? name : "", $0 }'
+    done
+    exit 0
+fi
+[ $# -eq 0 ] || { echo "test.sh: unknown argument $1 (--stages lists the stages)" >&2; exit 2; }
 
 rm -rf "$logs"
 mkdir -p "$logs"
 run_started=$SECONDS
-stages=(format build suite tidy orca sanitizers fuzzing windows realtime wine)
 
 # The compiler cache's counts, so that the end of the run tells how much of this run it
 # served.
@@ -78,7 +91,7 @@ ccache_counts() { # prints "HITS MISSES"
             END { print hits + 0, misses + 0 }'
     fi
 }
-ccache_before=$(ccache_counts)
+ccache_before=
 
 # stage NAME COMMAND...: runs COMMAND in a subshell of its own with errexit on (after "||"
 # errexit would be off, and a failure inside the stage other than its last command would
@@ -122,8 +135,9 @@ report() {
         fi
     done
     printf '   %-11s %5d s\n' "in all" $((SECONDS - run_started))
-    python3 "$root/scripts/test-failures.py" "$logs/failures.txt" \
-        "$BJ_CACHE_DIR/failures.log" "$logs" || true
+    # The cache folder is known once the packages are in place.
+    [ -z "${BJ_CACHE_DIR:-}" ] || python3 "$root/scripts/test-failures.py" \
+        "$logs/failures.txt" "$BJ_CACHE_DIR/failures.log" "$logs" || true
     local before after
     read -r -a before <<<"${ccache_before:-}"
     read -r -a after <<<"$(ccache_counts)"
@@ -138,8 +152,42 @@ report() {
         done
         echo "== the run FAILED${failed[*]:+: ${failed[*]}}" >&2
     fi
+    test_counts
+}
+
+# Each test suite's count line as ctest printed it in its stage's log ("100% tests passed,
+# 0 tests failed out of 862"), then the total of the suites that ran, alone on the last
+# line in the plain shape CI reads: "tests: 862 passed, 0 failed".
+test_counts() {
+    local name
+    for name in suite sanitizers realtime; do
+        [ -f "$logs/$name.log" ] || continue
+        # The realtime stage runs the suites of two builds, each under its own heading.
+        awk -v stage="$name" '
+            /^=== the .* build$/ { build = $3 }
+            /^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+$/ {
+                printf "   %s%s: %s\n", stage, build == "" ? "" : " (" build ")", $0
+            }' "$logs/$name.log"
+    done | tee "$logs/counts.txt"
+    awk '{
+            ran += $NF
+            line = $0
+            sub(/^.* tests passed, /, "", line)
+            failed += line + 0
+        }
+        END { printf "tests: %d passed, %d failed\n", ran - failed, failed }' "$logs/counts.txt"
 }
 trap report EXIT
+
+packages=(--test)
+[ "${BJ_QUICK_TEST:-}" = 1 ] || packages+=(--orca)
+[ "${BJ_QUICK_TEST:-}" = 1 ] || [ "${BJ_WINDOWS:-1}" = 0 ] || packages+=(--windows)
+if [ "${BJ_SETUP:-1}" != 0 ]; then
+    stage packages bash "$root/scripts/setup-debian.sh" "${packages[@]}" || exit 1
+fi
+source "$root/scripts/cache-env.sh" "$root"
+source "$root/scripts/ctest-stages.sh"
+ccache_before=$(ccache_counts)
 
 check_format() {
     local files
@@ -243,8 +291,8 @@ quiet_lane() {
     local status=0
     stage realtime realtime || status=1
     if [ "${BJ_QUICK_TEST:-}" != 1 ]; then
-        stage orca bash "$root/scripts/orca-transcript.sh" "$build" "$logs/orca-transcript.txt" ||
-            status=1
+        stage orca bash "$root/tests/screenreader/orca_beside_user.sh" "$build" \
+            "$logs/orca-transcript.txt" || status=1
     fi
     return $status
 }

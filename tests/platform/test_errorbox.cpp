@@ -9,12 +9,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -298,14 +301,36 @@ QSize ShownSize(ErrorBoxCatcher& boxes, const std::function<void()>& show) {
     return size;
 }
 
+// What a frame needs for a whole title, worked out here rather than asked of the program:
+// the title set bold (as most frames set it) in the system's title font or the
+// application's font, whichever is wider, and beside it what openbox's default theme puts
+// there, 107 px of icon, buttons and space at its 13 px lines.
+int TitleNeeds(const QString& title) {
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    QFont application = QApplication::font();
+    application.setBold(true);
+    const QFontMetrics bold(application);
+    return std::max(QFontMetrics(titleFont).horizontalAdvance(title),
+                    bold.horizontalAdvance(title)) +
+           107 * bold.height() / 13;
+}
+
 // A frame cuts a title that its box is too narrow for ("BLACK J…by Tovrik" under openbox):
 // each box is as wide as its title needs, whatever its text, and no taller for it.
 TEST_F(ErrorBox, EachBoxIsAsWideAsItsTitleNeeds) {
     const QString caption = ApplicationTitle();
     const QSize error = ShownSize(boxes, [] { ShowErrorMessage(QStringLiteral("x")); });
-    EXPECT_GE(error.width(), TitleBarWidth(caption));
+    EXPECT_GE(error.width(), TitleNeeds(caption));
     const QSize question = ShownSize(boxes, [] { MessageDlgWarning(QStringLiteral("x")); });
-    EXPECT_GE(question.width(), TitleBarWidth(QStringLiteral("警告")));
+    EXPECT_GE(question.width(), TitleNeeds(QStringLiteral("警告")));
+
+    // On a long title the bold and the regular weight differ by more than the frame's room
+    // could hide, whatever the fonts: measured in the regular weight, its box is too narrow.
+    SetApplicationTitle(QStringLiteral("BLACK JACK Ver.1.02 by Tovrik BLACK JACK Ver.1.02"));
+    const QSize wide = ShownSize(boxes, [] { ShowErrorMessage(QStringLiteral("x")); });
+    EXPECT_GE(wide.width(), TitleNeeds(ApplicationTitle()));
+    SetApplicationTitle(caption);
 
     // The room for the title is no more than the title needs: a short title leaves the box
     // as wide as its text and buttons make it, and a wide title leaves it as high.

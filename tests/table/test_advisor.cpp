@@ -8,8 +8,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -99,6 +102,58 @@ TEST_F(AdvisorTest, OffersStandAloneWhereTheTableDoes) {
     Settle();
     EXPECT_EQ(Moves(), "★STAND +2.00");
     EXPECT_EQ(Advisor().Label2->text().toStdString(), "HIT はできません");
+}
+
+// The advisor follows every step of the hand, also those taken while the table tells a
+// screen reader nothing: another window active (the record dialog, another program) or the
+// table's focus in its menu bar.
+TEST_F(AdvisorTest, FollowsStepsTakenWhileTheTableIsNotListenedTo) {
+    QLineEdit other;
+    const std::pair<const char*, std::function<void()>> elsewhere[] = {
+        {"another window active",
+         [&other] {
+             other.show();
+             other.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+         }},
+        {"the focus in the menu bar",
+         [this] { form->menuBar()->setFocus(Qt::MenuBarFocusReason); }},
+    };
+    for (const auto& [where, lookAway] : elsewhere) {
+        SCOPED_TRACE(where);
+        form.reset();
+        GameState = TGameState{};
+        OpenTable();
+        form->Advice1->trigger();
+        Settle();
+        // Hard 16 against a ten, dealt while the player looks elsewhere.
+        ArrangeDeal(Cards({10, 0}, {10, 6}));
+        PlaceBet("100");
+        lookAway();
+        for (int card = 1; card <= 4; ++card) {
+            clock.Advance(500);
+            Settle();
+        }
+        ASSERT_EQ(GameState.CardPos, 9);
+        EXPECT_EQ(Moves(), "★HIT \u22120.57 / STAND \u22120.58") << "the deal was skipped";
+
+        // Restart (F5) from wherever the focus is: the new game's figures, not the old hand's.
+        Key(Qt::Key_F5);
+        Settle();
+        EXPECT_EQ(Moves(), "最善手での期待値 +1.36%") << "the restart was skipped";
+
+        // A hand settling after the player looked away.
+        DealHand({10, 0}, {10, 6});
+        Settle();
+        ASSERT_NE(Moves(), "最善手での期待値 +1.36%");
+        lookAway();
+        Click(form->Button3);
+        clock.RunUntilIdle();
+        Settle();
+        ASSERT_FALSE(GameState.ResultText.empty());
+        EXPECT_EQ(Moves(), "最善手での期待値 +1.36%") << "the settled hand's figures stayed";
+        other.hide();
+    }
 }
 
 // What a test sees of the table after each step: its picture, its controls, its timers,
