@@ -127,7 +127,7 @@ Totals Sum(Totals totals, const std::vector<skill::HandResult>& hands) {
 // The folder of the statistics: $XDG_STATE_HOME when it is an absolute path, else
 // ~/.local/state.
 QString StateHome() {
-    const QString configured = qEnvironmentVariable("XDG_STATE_HOME");
+    QString configured = qEnvironmentVariable("XDG_STATE_HOME");
     if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
         return configured;
     return QDir::homePath() + QStringLiteral("/.local/state");
@@ -262,8 +262,8 @@ public:
         }
 #endif
         for (int n = 1; n < 1000; ++n) {
-            const QString aside = path_ + (n == 1 ? QStringLiteral(".damaged")
-                                                  : QStringLiteral(".damaged-%1").arg(n));
+            QString aside = path_ + (n == 1 ? QStringLiteral(".damaged")
+                                            : QStringLiteral(".damaged-%1").arg(n));
             if (QFileInfo::exists(aside) || QFileInfo(aside).isSymLink())
                 continue;
             if (QFile::rename(path_, aside))
