@@ -124,11 +124,14 @@ Totals Sum(Totals totals, const std::vector<skill::HandResult>& hands) {
 }
 
 #ifndef Q_OS_WIN
-// The folder of the statistics: $XDG_STATE_HOME when it is an absolute path, else
-// ~/.local/state.
+// The folder of the statistics: $XDG_STATE_HOME when it is an absolute path whose bytes
+// name it (bytes that are not UTF-8 would come back from Qt's file names as another folder),
+// else ~/.local/state.
 QString StateHome() {
-    QString configured = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
+    const QByteArray bytes = qgetenv("XDG_STATE_HOME");
+    QString configured = QFile::decodeName(bytes);
+    if (!configured.isEmpty() && QDir::isAbsolutePath(configured) &&
+        QFile::encodeName(configured) == bytes)
         return configured;
     return QDir::homePath() + QStringLiteral("/.local/state");
 }

@@ -4,9 +4,10 @@
 //
 // Where. Elsewhere than Windows, one file: $XDG_STATE_HOME/BJ/statistics.ini (by default
 // ~/.local/state/BJ/statistics.ini; an XDG_STATE_HOME that is not absolute is ignored, as the
-// XDG rules ask). On Windows, the key HKEY_CURRENT_USER\Software\BJ\Statistics. Either way
-// the same values: a format mark, every count and sum of Totals as a decimal text, and a
-// check over them, so that a store damaged or made by something else is known as such.
+// XDG rules ask, and so is one whose bytes are not UTF-8, which Qt's file names cannot reach). On
+// Windows, the key HKEY_CURRENT_USER\Software\BJ\Statistics. Either way the same values: a format
+// mark, every count and sum of Totals as a decimal text, and a check over them, so that a store
+// damaged or made by something else is known as such.
 //
 // How. Every change is a read-modify-write under a lock (a lock file beside the file; on
 // Windows one in the user's temporary folder): two copies of the game playing at once each
@@ -73,7 +74,8 @@ public:
 
     // What the statistics window says of the store: that a damaged store was set aside in
     // this run (kept for the whole run), and what went wrong in the last load, add, flush or
-    // clear (gone once one goes well); empty when neither.
+    // clear (gone once one goes well); empty when neither. It names files: show it as plain
+    // text.
     QString Problem() const;
 
     // The hands added in this run not yet in the store.

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,6 +119,9 @@ TEST_F(StatsStoreTest, AHandAddedBeforeAKillStays) {
         }
         adder.kill(); // SIGKILL
         ASSERT_TRUE(adder.waitForFinished(10'000));
+        // It went on adding until the kill: the last number it printed is in.
+        while (adder.canReadLine())
+            added = std::max(added, QString::fromUtf8(adder.readLine()).trimmed().toInt());
         StatsStore store(StatsFile());
         const Totals totals = store.Load();
         ASSERT_TRUE(store.Problem().isEmpty()) << qPrintable(store.Problem());
@@ -215,6 +219,7 @@ TEST(StatsStoreLocation, FollowsXdgStateHome) {
     const Case cases[] = {
         {"/tmp/bj-state", QStringLiteral("/tmp/bj-state/BJ/statistics.ini")},
         {"relative/state", home + QStringLiteral("/.local/state/BJ/statistics.ini")},
+        {"/tmp/bj-\xff-state", home + QStringLiteral("/.local/state/BJ/statistics.ini")},
         {"", home + QStringLiteral("/.local/state/BJ/statistics.ini")},
         {nullptr, home + QStringLiteral("/.local/state/BJ/statistics.ini")},
     };
