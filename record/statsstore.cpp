@@ -340,16 +340,21 @@ bool StatsStore::Update(const std::optional<Totals>& replacement, Totals& stored
     }
     pending_.clear();
     stored = next;
+    stored_ = next;
     problem_.clear();
     return true;
+}
+
+Totals StatsStore::Known() const {
+    return Sum(stored_, pending_);
 }
 
 Totals StatsStore::Load() {
     Totals stored;
     if (Update(std::nullopt, stored))
         return stored;
-    // Not readable or not writable: what this run holds.
-    return Sum(Totals{}, pending_);
+    // Not readable or not writable: what was known, with this run's hands.
+    return Known();
 }
 
 bool StatsStore::AddHand(const skill::HandResult& hand) {

@@ -59,8 +59,14 @@ public:
     QString Location() const;
 
     // The totals as stored now, with the hands this object could not save yet added. An
-    // absent store reads as zero; a damaged one is set aside (see above) and reads as zero.
+    // absent store reads as zero; a damaged one is set aside (see above) and reads as zero; one
+    // that cannot be read gives Known().
     skill::Totals Load();
+
+    // The totals as this object last read or wrote them, with the hands it could not save
+    // yet added; no disk is read (for a window that shows them after every hand; another
+    // copy's hands since then show at the next Load, add or flush).
+    skill::Totals Known() const;
 
     // Adds one settled hand to the store, under the lock, with any earlier hand not saved
     // yet. False when the store refused; the hand is then kept for the next try.
@@ -88,7 +94,8 @@ private:
     // the store holds afterwards. False, with problem_ set, when the store refused.
     bool Update(const std::optional<skill::Totals>& replacement, skill::Totals& stored);
 
-    QString path_; // empty: the registry
+    QString path_;         // empty: the registry
+    skill::Totals stored_; // as last read or written
     std::vector<skill::HandResult> pending_;
     QString problem_;
     QString setAside_;

@@ -71,6 +71,7 @@ TEST_F(StatsStoreTest, KeepsEveryFigureAcrossRunsAndClearsOnlyItself) {
         for (const HandResult& hand : hands) {
             EXPECT_TRUE(store.AddHand(hand));
             expected.Add(hand);
+            EXPECT_EQ(store.Known(), expected);
         }
         EXPECT_TRUE(store.Problem().isEmpty());
         EXPECT_EQ(store.Pending(), 0);
@@ -192,6 +193,7 @@ TEST_F(StatsStoreTest, AStoreThatCannotBeWrittenSaysSoAndKeepsTheHandForLater) {
     EXPECT_EQ(store.Load().hands, 1); // what this run holds
     EXPECT_FALSE(store.AddHand(Hand(100, -100, Outcome::Loss, 0)));
     EXPECT_EQ(store.Pending(), 2);
+    EXPECT_EQ(store.Known().hands, 2);
 
     // Once it can be written, the close's Flush puts both hands in.
     ASSERT_TRUE(QFile::remove(blocked));
