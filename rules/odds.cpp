@@ -42,9 +42,9 @@ public:
         return hand.cards < kMaxCards && !(hand.cards == 2 && hand.Total() == 21);
     }
 
-    double Stand(const Hand& hand) const {
-        const int total = hand.Total();
-        if (hand.cards == 2 && total == 21)
+    // The certain payout of a hand that wins whatever the dealer holds, if it is one.
+    static std::optional<double> SpecialPayout(const Hand& hand) {
+        if (hand.cards == 2 && hand.Total() == 21)
             return 2; // blackjack
         if (hand.cards == 7)
             return 3;
@@ -52,6 +52,13 @@ public:
             return 2;
         if (hand.sevens && hand.cards == 3)
             return 2; // 7-7-7 makes 21
+        return std::nullopt;
+    }
+
+    double Stand(const Hand& hand) const {
+        if (const std::optional<double> payout = SpecialPayout(hand))
+            return *payout;
+        const int total = hand.Total();
         double value = dealer_.bust;
         for (int d = 0; d <= 21; ++d) {
             if (d < total)
@@ -80,10 +87,37 @@ public:
         return *known;
     }
 
+    // The mean square of the net return from the hand on, played as Best plays it.
+    double Square(const Hand& hand) {
+        std::optional<double>& known = square_[hand.hard][hand.ace][hand.cards][hand.sevens];
+        if (!known) {
+            if (HitOffered(hand) && Hit(hand) > Stand(hand)) {
+                double sum = 0;
+                for (int rank = 1; rank <= kRanks; ++rank) {
+                    const Hand next = hand.Plus(rank);
+                    sum += next.Total() > 21 ? 1.0 : Square(next);
+                }
+                known = sum * kRankChance;
+            } else {
+                known = StandSquare(hand);
+            }
+        }
+        return *known;
+    }
+
 private:
+    // The mean square of STAND's return: the special hands' payout squared, else 1 but for
+    // a draw.
+    double StandSquare(const Hand& hand) const {
+        if (const std::optional<double> payout = SpecialPayout(hand))
+            return *payout * *payout;
+        return 1 - dealer_.total[static_cast<std::size_t>(hand.Total())];
+    }
+
     DealerFinish dealer_;
     // By hard total (a live hand's is 21 at most), ace, cards and sevens.
     std::optional<double> best_[22][2][kMaxCards + 1][2];
+    std::optional<double> square_[22][2][kMaxCards + 1][2];
 };
 
 } // namespace
@@ -161,6 +195,23 @@ double BestPlayReturn() {
                 sum += solver.Best(Hand{}.Plus(first).Plus(second));
     }
     return sum * kRankChance * kRankChance * kRankChance;
+}
+
+double BestPlayVariance() {
+    double sum = 0;
+    double square = 0;
+    for (int up = 1; up <= kRanks; ++up) {
+        Solver solver(up);
+        for (int first = 1; first <= kRanks; ++first)
+            for (int second = 1; second <= kRanks; ++second) {
+                const Hand hand = Hand{}.Plus(first).Plus(second);
+                sum += solver.Best(hand);
+                square += solver.Square(hand);
+            }
+    }
+    constexpr double kDeals = kRanks * kRanks * kRanks;
+    const double mean = sum / kDeals;
+    return square / kDeals - mean * mean;
 }
 
 } // namespace odds

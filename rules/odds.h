@@ -59,4 +59,9 @@ Advice Advise(std::span<const int> playerRanks, int upRank);
 // The return per stake of a whole hand from the deal, played best.
 double BestPlayReturn();
 
+// The variance of a whole hand's net return per stake from the deal, played best (HIT only
+// where it returns more than STAND, as Advise marks the best move): the exact second moment
+// worked out by the same recursion as the return, less the return squared.
+double BestPlayVariance();
+
 } // namespace odds
