@@ -1,5 +1,10 @@
 #pragma once
 // Card pictures: loading a picture file by name and the image control that shows it.
+//
+// Our own loader, not Qt's image reader: a failure is one of the design's three texts, told
+// apart, where Qt's reader reports in its own words and takes other headers and formats
+// guessed from the contents; and a hostile file is refused by its header before any memory
+// is given to its pixels.
 
 #include <QImage>
 #include <QString>
@@ -9,8 +14,10 @@
 // Loads a picture file; a bare name is looked up in the current directory. The file is read
 // and checked at every load; bytes the same as those last decoded, while their picture is
 // still held, give that picture again (its pixels shared) instead of a new decoding. The
-// format is chosen by the extension, whatever its case, before the file is opened: "bmp", "ico"
-// (read by Qt's icon reader), and "emf" and "wmf", which are known but cannot be drawn
+// bytes are compared, not the file's device, inode, size and time: a file rewritten in place
+// at the same size keeps all four where the file system's clock is coarse (a kernel tick).
+// The format is chosen by the extension, whatever its case, before the file is opened: "bmp",
+// "ico" (read by Qt's icon reader), and "emf" and "wmf", which are known but cannot be drawn
 // here (refused as not a bitmap unless empty). A bitmap must start with "BM" and carry a
 // 12- or 40-byte header, with pixel data complete and at most 16384 pixels a side and 16
 // million in all; an empty file of any known format gives an empty picture. Throws

@@ -2,6 +2,10 @@
 // Wave sounds. A missing file, a file that is not a playable wave, or a machine without an
 // audio device plays nothing, says nothing and never hangs.
 //
+// Our own, not Qt Multimedia's: that module and its media back end would be loaded at every
+// start-up, sound or none; here the PulseAudio client library is opened with the first sound
+// (sound_pulse.cpp) and Windows' wave call needs nothing more, so start-up pays nothing.
+//
 // The table plays its sounds through a SoundPlayer: the system one in the game, a recorder
 // in tests.
 

@@ -4,6 +4,7 @@
 #include "platform/picture.h"
 #include "rtl/rtl.h"
 #include "tests/support/assetfolder.h"
+#include "tests/support/bitmaps/bitmapfile.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -20,134 +21,6 @@ using rtl::Exception;
 namespace {
 
 const std::string kInvalid = "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です";
-
-using Pixel = std::function<QRgb(int x, int y)>;
-
-QRgb Gradient(int x, int y) {
-    return qRgb(20 * x + 5, 30 * y + 7, 200);
-}
-
-void Put16(QByteArray& b, std::uint32_t v) {
-    b.append(char(v & 0xff));
-    b.append(char((v >> 8) & 0xff));
-}
-
-void Put32(QByteArray& b, std::uint32_t v) {
-    Put16(b, v & 0xffff);
-    Put16(b, v >> 16);
-}
-
-void Patch32(QByteArray& b, int at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = char((v >> (8 * i)) & 0xff);
-}
-
-void Patch16(QByteArray& b, int at, std::uint32_t v) {
-    b[at] = char(v & 0xff);
-    b[at + 1] = char((v >> 8) & 0xff);
-}
-
-QByteArray FileHeader(std::uint32_t fileSize, std::uint32_t offBits) {
-    QByteArray b("BM");
-    Put32(b, fileSize);
-    Put32(b, 0);
-    Put32(b, offBits);
-    return b;
-}
-
-QByteArray Rows24(int w, int h, const Pixel& pixel, bool topDown = false) {
-    QByteArray rows;
-    const int stride = (w * 24 + 31) / 32 * 4;
-    for (int i = 0; i < h; ++i) {
-        const int y = topDown ? i : h - 1 - i;
-        for (int x = 0; x < w; ++x) {
-            const QRgb c = pixel(x, y);
-            rows.append(char(qBlue(c)));
-            rows.append(char(qGreen(c)));
-            rows.append(char(qRed(c)));
-        }
-        rows.append(QByteArray(stride - 3 * w, '\0'));
-    }
-    return rows;
-}
-
-QByteArray InfoHeader(int w, int h, int bits, std::uint32_t compression, std::uint32_t imageSize,
-                      std::uint32_t colours) {
-    QByteArray b;
-    Put32(b, 40);
-    Put32(b, std::uint32_t(w));
-    Put32(b, std::uint32_t(h));
-    Put16(b, 1);
-    Put16(b, bits);
-    Put32(b, compression);
-    Put32(b, imageSize);
-    Put32(b, 3780);
-    Put32(b, 3780);
-    Put32(b, colours);
-    Put32(b, 0);
-    return b;
-}
-
-// A 24-bit bitmap with the 40-byte header; a negative height stores the rows top-down.
-QByteArray Bitmap40(int w, int h, const Pixel& pixel = Gradient) {
-    const int rows = h < 0 ? -h : h;
-    const QByteArray data = Rows24(w, rows, pixel, h < 0);
-    return FileHeader(54 + data.size(), 54) + InfoHeader(w, h, 24, 0, data.size(), 0) + data;
-}
-
-// A 24-bit bitmap with the 12-byte header of the oldest bitmaps.
-QByteArray Bitmap12(int w, int h, const Pixel& pixel = Gradient) {
-    const QByteArray data = Rows24(w, h, pixel);
-    QByteArray b = FileHeader(26 + data.size(), 26);
-    Put32(b, 12);
-    Put16(b, w);
-    Put16(b, h);
-    Put16(b, 1);
-    Put16(b, 24);
-    return b + data;
-}
-
-// A two-colour 8-bit bitmap: black, with white where x == y.
-QByteArray Bitmap8(int w, int h) {
-    const int stride = (w * 8 + 31) / 32 * 4;
-    QByteArray palette;
-    Put32(palette, 0x000000);
-    Put32(palette, 0xffffff);
-    QByteArray data;
-    for (int y = h - 1; y >= 0; --y) {
-        for (int x = 0; x < w; ++x)
-            data.append(char(x == y ? 1 : 0));
-        data.append(QByteArray(stride - w, '\0'));
-    }
-    const int off = 54 + int(palette.size());
-    return FileHeader(off + data.size(), off) + InfoHeader(w, h, 8, 0, data.size(), 2) + palette +
-           data;
-}
-
-// The same picture run-length coded (8 bits), with or without its end-of-bitmap mark.
-QByteArray Bitmap8Rle(int w, int h, bool endMark = true) {
-    QByteArray palette;
-    Put32(palette, 0x000000);
-    Put32(palette, 0xffffff);
-    QByteArray data;
-    for (int y = h - 1; y >= 0; --y) {
-        for (int x = 0; x < w; ++x) {
-            data.append(char(1));
-            data.append(char(x == y ? 1 : 0));
-        }
-        if (y > 0) {
-            data.append('\0');
-            data.append('\0'); // end of line
-        }
-    }
-    if (endMark) {
-        data.append('\0');
-        data.append(char(1));
-    }
-    const int off = 54 + int(palette.size());
-    return FileHeader(off + data.size(), off) + InfoHeader(w, h, 8, 1, data.size(), 2) + palette +
-           data;
-}
 
 void ExpectPixels(const QImage& image, int w, int h, const Pixel& pixel) {
     ASSERT_EQ(image.size(), QSize(w, h));
@@ -194,18 +67,6 @@ TEST_F(LoadPictureTest, PalettedAndRunLengthCodedBitmaps) {
     folder.Write("rle.bmp", Bitmap8Rle(4, 3));
     ExpectPixels(LoadPicture("plain.bmp"), 4, 3, diagonal);
     ExpectPixels(LoadPicture("rle.bmp"), 4, 3, diagonal);
-}
-
-// An 8-bit bitmap with the given colour table and pixel bytes (rows bottom-up, padded
-// already), run-length coded or not; the table's length is written as its colour count.
-QByteArray Bitmap8With(int w, int h, const QList<QRgb>& colours, const QByteArray& pixels,
-                       bool runLength) {
-    QByteArray palette;
-    for (QRgb c : colours)
-        Put32(palette, c & 0xffffffu);
-    const int off = 54 + int(palette.size());
-    return FileHeader(off + pixels.size(), off) +
-           InfoHeader(w, h, 8, runLength ? 1 : 0, pixels.size(), colours.size()) + palette + pixels;
 }
 
 // Fills and frees blocks of the size a decoder is about to ask for, so that pixels it
@@ -334,62 +195,15 @@ struct BadBitmap {
     QByteArray bytes;
 };
 
-QByteArray With32(QByteArray b, int at, std::uint32_t v) {
-    Patch32(b, at, v);
-    return b;
-}
-
-QByteArray With16(QByteArray b, int at, std::uint32_t v) {
-    Patch16(b, at, v);
-    return b;
-}
-
-// Offsets in a bitmap with the 40-byte header.
-enum {
-    kOffBits = 10,
-    kHeaderSize = 14,
-    kWidth = 18,
-    kHeight = 22,
-    kPlanes = 26,
-    kBits = 28,
-    kCompression = 30,
-    kColours = 46
-};
-
 TEST_F(LoadPictureTest, RefusesWhatIsNotABitmapOfTheAcceptedKind) {
-    const QByteArray good = Bitmap40(4, 3);
     const QByteArray rle = Bitmap8Rle(4, 3);
+    for (const BitmapDamage& d : BitmapDamages(Bitmap40(4, 3))) {
+        folder.Write("card.bmp", d.bytes);
+        EXPECT_EQ(FailureOf("card.bmp"), kInvalid) << d.name << ": " << d.catches;
+    }
+    // Bitmaps of the other kinds, damaged.
     const BadBitmap cases[] = {
-        {"text", QByteArray("hello, this is not a picture at all")},
-        {"magic BA", QByteArray("BA") + good.mid(2)},
-        {"magic bm", QByteArray("bm") + good.mid(2)},
-        {"one byte", QByteArray("B")},
-        {"magic only", QByteArray("BM")},
-        {"file header only", good.left(14)},
-        {"header size 0", With32(good, kHeaderSize, 0)},
-        {"header size 64", With32(good, kHeaderSize, 64)},
-        {"header size 108", With32(good, kHeaderSize, 108)},
-        {"header size 124", With32(good, kHeaderSize, 124)},
-        {"header size 4G", With32(good, kHeaderSize, 0xffffffff)},
-        {"ends in the header", good.left(30)},
-        {"truncated pixels", good.left(good.size() - 5)},
-        {"no pixels", good.left(54)},
         {"12-byte header truncated", Bitmap12(3, 4).left(40)},
-        {"width 0", With32(good, kWidth, 0)},
-        {"height 0", With32(good, kHeight, 0)},
-        {"negative width", With32(good, kWidth, std::uint32_t(-4))},
-        {"height -2^31", With32(good, kHeight, 0x80000000)},
-        {"100000 x 100000", With32(With32(good, kWidth, 100000), kHeight, 100000)},
-        {"width 2^31 - 1", With32(good, kWidth, 0x7fffffff)},
-        {"16385 wide", With32(With32(good, kWidth, 16385), kHeight, 1)},
-        {"planes 0", With16(good, kPlanes, 0)},
-        {"7 bits", With16(good, kBits, 7)},
-        {"0 bits", With16(good, kBits, 0)},
-        {"run-length 8 with 24 bits", With32(good, kCompression, 1)},
-        {"bit fields with 24 bits", With32(good, kCompression, 3)},
-        {"JPEG inside", With32(good, kCompression, 4)},
-        {"unknown compression", With32(good, kCompression, 99)},
-        {"offset past the end", With32(good, kOffBits, 100000)},
         {"1000 colours", With32(Bitmap8(4, 3), kColours, 1000)},
         {"ends in the colour table", Bitmap8(4, 3).left(58)},
         {"run-length without end mark", Bitmap8Rle(4, 3, false)},

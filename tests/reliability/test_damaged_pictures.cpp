@@ -5,13 +5,12 @@
 
 #include "platform/errorbox.h"
 #include "rules/settlement.h"
+#include "tests/support/bitmaps/bitmapfile.h"
 #include "tests/support/errorboxcatcher.h"
 #include "tests/support/reliability/reliability.h"
 #include "tests/support/tablefixture/tablefixture.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QTest>
 #include <QTimer>
 #include <utility>
@@ -19,53 +18,6 @@
 namespace {
 
 const QString kInvalidBitmap = "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です.";
-
-// A 24-bit bitmap with a 40-byte header, bottom-up, all of one colour.
-QByteArray Bitmap(int width, int height) {
-    const int rowBytes = (width * 3 + 3) / 4 * 4;
-    QByteArray b;
-    const auto u16 = [&b](unsigned v) {
-        b.append(char(v & 0xff));
-        b.append(char(v >> 8 & 0xff));
-    };
-    const auto u32 = [&](unsigned v) {
-        u16(v & 0xffff);
-        u16(v >> 16);
-    };
-    b.append("BM");
-    u32(unsigned(54 + rowBytes * height));
-    u32(0);
-    u32(54);
-    u32(40);
-    u32(unsigned(width));
-    u32(unsigned(height));
-    u16(1);
-    u16(24);
-    u32(0);
-    u32(unsigned(rowBytes * height));
-    u32(2835);
-    u32(2835);
-    u32(0);
-    u32(0);
-    b.append(QByteArray(qsizetype{rowBytes} * height, char(0x80)));
-    return b;
-}
-
-QByteArray Patched(QByteArray bytes, int at, quint32 value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = char(value >> (8 * i) & 0xff);
-    return bytes;
-}
-
-QByteArray Png() {
-    QImage image(55, 79, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 enum class Result {
     Invalid,    // "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です"
@@ -92,39 +44,12 @@ std::function<void(const AssetFolder&, const QString&)> FileOf(QByteArray bytes)
     };
 }
 
-const QByteArray kCard = Bitmap(55, 79);
-
 std::vector<Damage> Damages() {
-    return {
-        {"TruncatedPixels", FileOf(kCard.left(54 + kCard.size() / 2)), Result::Invalid,
-         "reading past the end of a short file, or showing half a card"},
-        {"CutInsideTheHeader", FileOf(kCard.left(30)), Result::Invalid,
-         "reading header fields the file does not have"},
-        {"OnlyTheLetters", FileOf("BM"), Result::Invalid, "a two-byte file taken for a bitmap"},
-        {"HeaderSize0", FileOf(Patched(kCard, 14, 0)), Result::Invalid,
-         "a header size of 0 accepted"},
-        {"HeaderSize56", FileOf(Patched(kCard, 14, 56)), Result::Invalid,
-         "a header of a size the loader does not know taken as 40"},
-        {"HeaderSize124", FileOf(Patched(kCard, 14, 124)), Result::Invalid,
-         "a newer header accepted though only 12 or 40 are"},
-        {"HeaderSizeHuge", FileOf(Patched(kCard, 14, 0xfffffff0u)), Result::Invalid,
-         "a header size that overflows the end of the header"},
-        {"HugeDimensions", FileOf(Patched(Patched(kCard, 18, 0x7fffffff), 22, 0x7fffffff)),
-         Result::Invalid, "memory for 2^62 pixels asked for before the data is checked"},
-        {"OneMillionPixelsWide", FileOf(Patched(Patched(kCard, 18, 1 << 20), 22, 1)),
-         Result::Invalid, "a row far wider than the file"},
-        {"SixteenThousandSquare", FileOf(Patched(Patched(kCard, 18, 16384), 22, 16384)),
-         Result::Invalid, "a 768 MB picture allocated for a 13 kB file"},
-        {"NegativeWidth", FileOf(Patched(kCard, 18, 0xffffffc9u)), Result::Invalid,
-         "a negative width taken as a huge one, or as 55"},
-        {"ZeroHeight", FileOf(Patched(kCard, 22, 0)), Result::Invalid,
-         "a picture without rows accepted"},
-        {"PixelsBeyondTheEnd", FileOf(Patched(kCard, 10, 0x7fffff00)), Result::Invalid,
-         "a pixel offset past the end of the file"},
-        {"NotABitmapAtAll", FileOf("GIF89a this is no bitmap\n"), Result::Invalid,
-         "the picture's kind guessed from its contents"},
-        {"PngUnderABitmapName", FileOf(Png()), Result::Invalid,
-         "the picture's kind guessed from its contents"},
+    std::vector<Damage> damages;
+    for (const BitmapDamage& d : BitmapDamages(Bitmap40(55, 79)))
+        if (d.atTheTable)
+            damages.push_back({d.name, FileOf(d.bytes), Result::Invalid, d.catches});
+    const std::vector<Damage> files = {
         {"Empty", FileOf(QByteArray()), Result::Empty, "an empty file reported as a failure"},
         {"AFolderOfThatName",
          [](const AssetFolder& folder, const QString& name) {
@@ -136,6 +61,8 @@ std::vector<Damage> Damages() {
          [](const AssetFolder& folder, const QString& name) { folder.MakePipe(name); },
          Result::CannotOpen, "the game held for good opening a pipe that no one writes to"},
     };
+    damages.insert(damages.end(), files.begin(), files.end());
+    return damages;
 }
 
 // Where the table loads the damaged file.
@@ -349,8 +276,7 @@ TEST_P(DamagedPicture, GivesOneBoxAtMostAndTheGameGoesOn) {
             form->Repeat1->trigger();
         ExpectTheBox();
         // The controls come before the pictures; the texts after them.
-        EXPECT_EQ(VisibleControls(*form), "Edit1 Button1 Button5 Button6 Button7 Button8 Button9 "
-                                          "Button10 Button11 Button12 Button13 Button14 Button15");
+        EXPECT_EQ(VisibleControls(*form), kBetting);
         ExpectImage(1, lastCard);
         EXPECT_EQ(form->Label13->text().toStdString(), Fails() ? kWin : kGoodLuck);
         EXPECT_EQ(GameState.Money, place.place == Place::NextHand ? 600 : 500);

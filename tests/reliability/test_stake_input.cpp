@@ -20,7 +20,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-using rtl::IsolatedText;
 using rtl::TryStrToInt;
 
 namespace {
@@ -45,6 +44,9 @@ struct StakeCase {
     Outcome outcome;
     int stake;           // the stake placed (Placed only)
     const char* catches; // the fault the case would catch
+    // The box's message where the text holds line breaks (each paragraph isolated on its
+    // own); otherwise it is the text isolated whole (OneParagraphMessage).
+    QString message = {};
 };
 
 void PrintTo(const StakeCase& c, std::ostream* os) {
@@ -100,8 +102,10 @@ std::vector<StakeCase> StakeCases() {
         {"Markup", "<b>1</b>", E::Typed, O::Reported, 0,
          "the message shown as rich text (the digit would show bold, the tags vanish)"},
         {"Tab", "5\t0", E::Pasted, O::Reported, 0, "control characters skipped as blanks"},
-        {"NewLine", "50\n", E::Set, O::Reported, 0, "a trailing line break trimmed"},
-        {"CarriageReturn", "\r50", E::Set, O::Reported, 0, "a leading control character skipped"},
+        {"NewLine", "50\n", E::Set, O::Reported, 0, "a trailing line break trimmed",
+         QStringLiteral("'\u206850\u2069\n\u2068\u2069' は整数ではありません.")},
+        {"CarriageReturn", "\r50", E::Set, O::Reported, 0, "a leading control character skipped",
+         QStringLiteral("'\u2068\u2069\r\u206850\u2069' は整数ではありません.")},
         {"Escape", "\x1b[31m9", E::Pasted, O::Reported, 0, "a terminal escape taken for a number"},
         {"Delete", "5\x7f", E::Set, O::Reported, 0, "DEL taken for a blank"},
         {"NulInTheMiddle", QString("5") + QChar(0) + "0", E::Pasted, O::Reported, 0,
@@ -167,12 +171,16 @@ protected:
     ErrorBoxCatcher boxes;
 };
 
+// The conversion message of a text without line breaks: the text between a first-strong
+// isolate (U+2068) and its end (U+2069), so that it cannot turn the message's own words round.
+QString OneParagraphMessage(const QString& text) {
+    return QStringLiteral("'\u2068") + text + QStringLiteral("\u2069' は整数ではありません.");
+}
+
 // The conversion message, as the box shows it: up to 300 characters whole, a longer one
-// with its start and end around an ellipsis. The text in it is isolated (IsolatedText: the
-// cases with line breaks are isolated paragraph by paragraph).
-void ExpectConversionMessage(const QString& shown, const QString& text) {
-    const QString full =
-        "'" + QString::fromStdString(IsolatedText(text.toStdString())) + "' は整数ではありません.";
+// with its start and end around an ellipsis.
+void ExpectConversionMessage(const QString& shown, const StakeCase& c) {
+    const QString full = c.message.isEmpty() ? OneParagraphMessage(c.text) : c.message;
     if (full.size() <= 300) {
         EXPECT_EQ(shown, full);
         return;
@@ -199,7 +207,7 @@ TEST_P(StakeInput, IsPlacedRefusedOrReportedOnce) {
     case Outcome::Reported: {
         ASSERT_EQ(boxes.Count(), 1) << "one box for one BET";
         const CaughtBox& box = boxes.Boxes()[0];
-        ExpectConversionMessage(box.text, c.text);
+        ExpectConversionMessage(box.text, c);
         EXPECT_EQ(box.textFormat, Qt::PlainText);
         EXPECT_EQ(box.caption.toStdString(), kTableCaption);
         EXPECT_EQ(box.icon, QMessageBox::Critical);

@@ -1,6 +1,7 @@
 // Dealer play and the settlement rules, in their order of precedence.
 
 #include "rules/settlement.h"
+#include "tests/support/settlements/settlementcases.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -52,42 +53,26 @@ TEST(PlayDealer, DrawsToSeventeenSoftSeventeenStandsNeverPastSlotSeven) {
     }
 }
 
-struct SettleCase {
-    const char* name;
-    std::vector<int> dealer;
-    std::vector<int> player;
-    int returnMultiple;
-    Tally tally;
-    const char* text;
-};
-
+// Each hand counted as the game counts it (the opening cards, the player's hits, the
+// dealer's play), then settled.
 TEST(SettleHand, FirstRuleThatHoldsDecides) {
-    const SettleCase cases[] = {
-        {"blackjack beats a dealer blackjack", {11, 10}, {11, 10}, 3, Tally::Win, kBlackJack},
-        {"blackjack beats a dealer 21", {10, 5, 6}, {10, 11}, 3, Tally::Win, kBlackJack},
-        {"bust loses even when the dealer busts", {10, 6, 10}, {10, 4, 10}, 0, Tally::Loss, kLose},
-        {"seven cards win whatever the dealer holds",
-         {10, 10},
-         {2, 2, 2, 2, 3, 3, 3},
-         4,
-         Tally::Win,
-         kSevenCards},
-        {"seven cards bust lose", {10, 10}, {2, 2, 2, 2, 3, 10, 10}, 0, Tally::Loss, kLose},
-        {"six cards beat a higher dealer", {10, 10}, {2, 2, 3, 3, 4, 5}, 3, Tally::Win, kSixCards},
-        {"three sevens beat a dealer 21", {10, 5, 6}, {7, 7, 7}, 3, Tally::Win, kThreeSeven},
-        {"dealer bust", {10, 6, 10}, {10, 8}, 2, Tally::Win, kWin},
-        {"higher total wins", {10, 7}, {10, 8}, 2, Tally::Win, kWin},
-        {"lower total loses", {10, 10}, {10, 9}, 0, Tally::Loss, kLose},
-        {"equal totals draw", {10, 10}, {10, 10}, 1, Tally::None, kDraw},
-        {"21 by three cards is no blackjack", {10, 11}, {10, 5, 6}, 1, Tally::None, kDraw},
-        {"two sevens and a six are a plain hand", {10, 7}, {7, 7, 6}, 2, Tally::Win, kWin},
-    };
-    for (const auto& c : cases) {
-        const TGameState s = Hand(c.dealer, static_cast<int>(c.dealer.size()), c.player);
+    for (const SettlementCase& c : kSettlementCases) {
+        TGameState s;
+        for (std::size_t i = 0; i < c.dealer.size(); ++i)
+            s.CardValue[kFirstDealerSlot + i] = c.dealer[i];
+        for (std::size_t i = 0; i < c.player.size(); ++i)
+            s.CardValue[kFirstPlayerSlot + i] = c.player[i];
+        CountOpeningCards(s);
+        while (s.CardPos < kFirstPlayerSlot - 1 + static_cast<int>(c.player.size()))
+            DrawPlayerCard(s);
+        PlayDealer(s);
+        EXPECT_EQ(s.PlayerTotal, c.playerTotal) << c.name;
+        EXPECT_EQ(s.DealerTotal, c.dealerTotal) << c.name;
+        EXPECT_EQ(s.DealerCount, c.dealerCards) << c.name;
         const Settlement result = SettleHand(s);
         EXPECT_EQ(result.returnMultiple, c.returnMultiple) << c.name;
         EXPECT_EQ(result.tally, c.tally) << c.name;
-        EXPECT_EQ(result.resultText, c.text) << c.name;
+        EXPECT_EQ(result.resultText, c.result) << c.name;
     }
 }
 

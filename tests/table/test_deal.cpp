@@ -50,8 +50,7 @@ TEST_F(DealTest, RefusedStakesChangeNothing) {
         EXPECT_EQ(GameState.Bet, 40) << "a refused stake is not stored";
         EXPECT_EQ(form->Edit1->text().toStdString(), text);
         EXPECT_EQ(form->Label7->text().toStdString(), shown);
-        EXPECT_EQ(Visible(), "Edit1 Button1 Button5 Button6 Button7 Button8 Button9 Button10 "
-                             "Button11 Button12 Button13 Button14 Button15");
+        EXPECT_EQ(Visible(), kBetting);
         EXPECT_EQ(GameState.CardPos, 9);
         EXPECT_FALSE(form->Timer1->Enabled());
     }

@@ -2,6 +2,7 @@
 // result step.
 
 #include "rules/settlement.h"
+#include "tests/support/settlements/settlementcases.h"
 #include "tests/support/tablefixture/tablefixture.h"
 
 #include <limits>
@@ -29,45 +30,17 @@ struct HitCase {
 };
 
 TEST_F(HandTest, HitCountsTheNextCardAtOnce) {
+    // clang-format off
     const HitCase cases[] = {
-        {"ace and 6, a ten softens the ace",
-         {11, 6, 10},
-         "17",
-         "Label8 Button2 Button3",
-         "STAND(&S)",
-         kStandNormal},
-        {"two aces and a ten: the second ace softens",
-         {11, 11, 10},
-         "12",
-         "Label8 Button2 Button3",
-         "STAND(&S)",
-         kStandNormal},
-        {"three aces count 13",
-         {11, 11, 11},
-         "13",
-         "Label8 Button2 Button3",
-         "STAND(&S)",
-         kStandNormal},
-        {"21 by hitting keeps HIT",
-         {10, 5, 6},
-         "21",
-         "Label8 Button2 Button3",
-         "STAND(&S)",
-         kStandNormal},
-        {"bust on the third card", {10, 5, 10}, "25", "Label8 Button3", "BURST(&S)", kStandCentred},
-        {"seventh card without a bust",
-         {2, 2, 2, 2, 3, 4, 2},
-         "17",
-         "Label8 Button3",
-         "STAND(&S)",
-         kStandCentred},
-        {"seventh card with a bust",
-         {2, 2, 2, 2, 3, 4, 10},
-         "25",
-         "Label8 Button3",
-         "BURST(&S)",
-         kStandCentred},
+        {"ace and 6, a ten softens the ace",           {11, 6, 10},            "17", "Label8 Button2 Button3", "STAND(&S)", kStandNormal},
+        {"two aces and a ten: the second ace softens", {11, 11, 10},           "12", "Label8 Button2 Button3", "STAND(&S)", kStandNormal},
+        {"three aces count 13",                        {11, 11, 11},           "13", "Label8 Button2 Button3", "STAND(&S)", kStandNormal},
+        {"21 by hitting keeps HIT",                    {10, 5, 6},             "21", "Label8 Button2 Button3", "STAND(&S)", kStandNormal},
+        {"bust on the third card",                     {10, 5, 10},            "25", "Label8 Button3",         "BURST(&S)", kStandCentred},
+        {"seventh card without a bust",                {2, 2, 2, 2, 3, 4, 2},  "17", "Label8 Button3",         "STAND(&S)", kStandCentred},
+        {"seventh card with a bust",                   {2, 2, 2, 2, 3, 4, 10}, "25", "Label8 Button3",         "BURST(&S)", kStandCentred},
     };
+    // clang-format on
     for (const HitCase& c : cases) {
         SCOPED_TRACE(c.name);
         GameState.Money = 500;
@@ -97,142 +70,13 @@ TEST_F(HandTest, ThreeAcesSoftenOneAtATime) {
     EXPECT_EQ(GameState.PlayerTotal, 13);
 }
 
-struct SettleCase {
-    const char* name;
-    std::vector<int> dealer; // dealer's cards, slot 1 on (later ones are there to draw)
-    std::vector<int> player; // the player's cards; everything past the second is hit
-    const char* result;
-    int money; // from 500 with a stake of 100
-    int wins;
-    int losses;
-    const char* dealerTotal;
-    const char* playerTotal;
-    int dealerCards; // the result shows 500 ms after the last of them
-};
-
 TEST_F(HandTest, HandsSettleByTheFirstRuleThatHolds) {
-    const SettleCase cases[] = {
-        {"blackjack beats a dealer 21",
-         {11, 10},
-         {11, 10},
-         "BLACK JACK!",
-         700,
-         1,
-         0,
-         "21",
-         "21",
-         2},
-        {"blackjack beats a dealer's drawn 21",
-         {10, 6, 5},
-         {10, 11},
-         "BLACK JACK!",
-         700,
-         1,
-         0,
-         "21",
-         "21",
-         3},
-        {"three sevens beat a dealer 21", {10, 11}, {7, 7, 7}, "3SEVEN!", 700, 1, 0, "21", "21", 2},
-        {"six cards beat a higher dealer",
-         {10, 10},
-         {2, 3, 2, 4, 3, 5},
-         "6CARDS!",
-         700,
-         1,
-         0,
-         "20",
-         "19",
-         2},
-        {"seven cards beat a dealer 21",
-         {10, 11},
-         {2, 2, 3, 2, 3, 4, 2},
-         "7CARDS!",
-         800,
-         1,
-         0,
-         "21",
-         "18",
-         2},
-        {"a bust loses against a dealer bust",
-         {10, 6, 10},
-         {10, 6, 10},
-         "LOSE!",
-         400,
-         0,
-         1,
-         "26",
-         "26",
-         3},
-        {"six cards with a bust lose",
-         {10, 10},
-         {5, 5, 3, 2, 2, 10},
-         "LOSE!",
-         400,
-         0,
-         1,
-         "20",
-         "27",
-         2},
-        {"seven cards with a bust lose",
-         {10, 9},
-         {2, 2, 2, 2, 3, 4, 10},
-         "LOSE!",
-         400,
-         0,
-         1,
-         "19",
-         "25",
-         2},
-        {"21 in three cards other than sevens is compared",
-         {10, 11},
-         {6, 8, 7},
-         "DRAW!",
-         500,
-         0,
-         0,
-         "21",
-         "21",
-         2},
-        {"equal totals draw", {10, 10}, {10, 10}, "DRAW!", 500, 0, 0, "20", "20", 2},
-        {"a higher total wins", {10, 8}, {10, 9}, "WIN!", 600, 1, 0, "18", "19", 2},
-        {"a lower total loses", {10, 9}, {10, 7}, "LOSE!", 400, 0, 1, "19", "17", 2},
-        {"a dealer bust wins", {10, 6, 6}, {10, 8}, "WIN!", 600, 1, 0, "22", "18", 3},
-        {"the dealer stands on a soft 17", {11, 6, 10}, {10, 8}, "WIN!", 600, 1, 0, "17", "18", 2},
-        {"the dealer stands on a hard 17", {10, 7, 4}, {10, 8}, "WIN!", 600, 1, 0, "17", "18", 2},
-        {"the dealer draws to 16", {10, 6, 2}, {10, 8}, "DRAW!", 500, 0, 0, "18", "18", 3},
-        {"the dealer's two aces draw a 5 and stop",
-         {11, 11, 5},
-         {10, 9},
-         "WIN!",
-         600,
-         1,
-         0,
-         "17",
-         "19",
-         3},
-        {"the dealer's ace softens late and draws on",
-         {11, 5, 10, 3},
-         {10, 8},
-         "LOSE!",
-         400,
-         0,
-         1,
-         "19",
-         "18",
-         4},
-        {"seven dealer cards under 17 stand",
-         {2, 2, 2, 2, 2, 2, 2},
-         {10, 8},
-         "WIN!",
-         600,
-         1,
-         0,
-         "14",
-         "18",
-         7},
-    };
-    for (const SettleCase& c : cases) {
+    for (const SettlementCase& c : kSettlementCases) {
         SCOPED_TRACE(c.name);
+        // From 500 with a stake of 100.
+        const int money = 400 + 100 * c.returnMultiple;
+        const int wins = c.tally == Tally::Win ? 1 : 0;
+        const int losses = c.tally == Tally::Loss ? 1 : 0;
         form->Repeat1->trigger(); // a new game: 500, no counts
         DealHand(c.dealer, c.player);
         Hit(static_cast<int>(c.player.size()) - 2);
@@ -240,7 +84,7 @@ TEST_F(HandTest, HandsSettleByTheFirstRuleThatHolds) {
         EXPECT_EQ(Visible(), "Label8");
         // Decided at once, shown only by the result step.
         EXPECT_EQ(GameState.ResultText, c.result);
-        EXPECT_EQ(GameState.Money, c.money);
+        EXPECT_EQ(GameState.Money, money);
         EXPECT_EQ(GameState.DealerCount, c.dealerCards);
         EXPECT_EQ(form->Label7->text().toStdString(), "400");
         EXPECT_EQ(form->Label13->text().toStdString(), "Good Luck!");
@@ -249,12 +93,12 @@ TEST_F(HandTest, HandsSettleByTheFirstRuleThatHolds) {
         EXPECT_EQ(form->Label13->text().toStdString(), "Good Luck!") << "result too early";
         clock.Advance(1);
         EXPECT_EQ(form->Label13->text().toStdString(), c.result);
-        EXPECT_EQ(form->Label2->text().toStdString(), c.dealerTotal);
-        EXPECT_EQ(form->Label4->text().toStdString(), c.playerTotal);
-        EXPECT_EQ(form->Label7->text().toStdString(), std::to_string(c.money));
+        EXPECT_EQ(form->Label2->text().toStdString(), std::to_string(c.dealerTotal));
+        EXPECT_EQ(form->Label4->text().toStdString(), std::to_string(c.playerTotal));
+        EXPECT_EQ(form->Label7->text().toStdString(), std::to_string(money));
         EXPECT_EQ(form->Label8->text().toStdString(), "0");
-        EXPECT_EQ(form->Label11->text().toStdString(), std::to_string(c.wins));
-        EXPECT_EQ(form->Label12->text().toStdString(), std::to_string(c.losses));
+        EXPECT_EQ(form->Label11->text().toStdString(), std::to_string(wins));
+        EXPECT_EQ(form->Label12->text().toStdString(), std::to_string(losses));
         EXPECT_EQ(Visible(), "Label8 Button4");
         EXPECT_EQ(form->Button3->text().toStdString(), "STAND(&S)");
         EXPECT_EQ(form->Button3->geometry(), kStandNormal);
@@ -322,8 +166,7 @@ TEST_F(HandTest, LosingTheWholeBankrollEndsTheGame) {
     EXPECT_EQ(GameState.Money, 500);
     EXPECT_EQ(form->Label7->text().toStdString(), "500");
     EXPECT_EQ(form->Label12->text().toStdString(), "0");
-    EXPECT_EQ(Visible(), "Edit1 Button1 Button5 Button6 Button7 Button8 Button9 Button10 "
-                         "Button11 Button12 Button13 Button14 Button15");
+    EXPECT_EQ(Visible(), kBetting);
 }
 
 TEST_F(HandTest, DrawWithTheWholeBankrollGivesItBack) {
@@ -352,8 +195,7 @@ TEST_F(HandTest, NextClearsTheTableAndKeepsTheScore) {
     clock.RunUntilIdle();
     form->Edit1->setText("leftover");
     Click(form->Button4);
-    EXPECT_EQ(Visible(), "Edit1 Button1 Button5 Button6 Button7 Button8 Button9 Button10 "
-                         "Button11 Button12 Button13 Button14 Button15");
+    EXPECT_EQ(Visible(), kBetting);
     for (int slot = 1; slot <= 14; ++slot)
         EXPECT_EQ(PictureIn(slot), "no.bmp");
     EXPECT_EQ(form->Label2->text().toStdString(), "0");
@@ -367,15 +209,13 @@ TEST_F(HandTest, NextClearsTheTableAndKeepsTheScore) {
 
 // The controls shown in each phase of a hand, step by step.
 TEST_F(HandTest, EachPhaseShowsItsControls) {
-    const std::string betting = "Edit1 Button1 Button5 Button6 Button7 Button8 Button9 "
-                                "Button10 Button11 Button12 Button13 Button14 Button15";
     struct Step {
         const char* name;
         std::function<void()> action;
         std::string visible;
     };
     const Step steps[] = {
-        {"new game", [] {}, betting},
+        {"new game", [] {}, kBetting},
         {"BET",
          [&] {
              ArrangeDeal(Cards({10, 6}, {10, 2}));
@@ -390,7 +230,7 @@ TEST_F(HandTest, EachPhaseShowsItsControls) {
         {"BURST", [&] { Click(form->Button3); }, "Label8"},
         {"reveal", [&] { clock.Advance(1000); }, "Label8"},
         {"result", [&] { clock.Advance(500); }, "Label8 Button4"},
-        {"NEXT", [&] { Click(form->Button4); }, betting},
+        {"NEXT", [&] { Click(form->Button4); }, kBetting},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

@@ -208,8 +208,7 @@ TEST_F(LayoutTest, StakeFieldIsEmptyUnlimitedAndHasTheFocus) {
 }
 
 TEST_F(LayoutTest, BettingControlsAreTheOnlyOnesShown) {
-    EXPECT_EQ(Visible(), "Edit1 Button1 Button5 Button6 Button7 Button8 Button9 Button10 "
-                         "Button11 Button12 Button13 Button14 Button15");
+    EXPECT_EQ(Visible(), kBetting);
     for (QLabel* label : form->TableArea->findChildren<QLabel*>())
         if (label != form->Label8) {
             EXPECT_TRUE(label->isVisible()) << label->objectName().toStdString();

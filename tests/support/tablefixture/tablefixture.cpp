@@ -1,10 +1,9 @@
 #include "tests/support/tablefixture/tablefixture.h"
 
 #include "platform/sound.h"
+#include "tests/support/bitmaps/bitmapfile.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QImage>
 #include <QTest>
 
 DealWanted Cards(std::vector<int> dealer, std::vector<int> player) {
@@ -51,13 +50,7 @@ std::uint32_t FindDeal(TestClock& clock, const DealWanted& wanted, std::uint32_t
 namespace {
 
 QByteArray Bitmap(const QColor& color) {
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
+    return Filled(4, 4, color, "BMP");
 }
 
 } // namespace
