@@ -55,9 +55,7 @@ Played Play(const Deal& deal, int stake, const std::vector<Move>& moves) {
         played.grades.push_back(ledger.Decide(s, move));
         if (move == Move::Stand)
             break;
-        const int n = ++s.CardPos;
-        s.PlayerTotal += s.CardValue[n];
-        SoftenAces(s, s.PlayerTotal, kFirstPlayerSlot, n);
+        DrawPlayerCard(s);
     }
     if (moves.empty() || moves.back() == Move::Hit)
         played.grades.push_back(ledger.Decide(s, Move::Stand)); // STAND or BURST, forced

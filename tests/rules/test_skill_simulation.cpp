@@ -126,9 +126,7 @@ Played Play(long hands, std::uint32_t seed, const std::function<bool(const TGame
             ledger.Decide(s, hit ? odds::Move::Hit : odds::Move::Stand);
             if (!hit)
                 break;
-            const int n = ++s.CardPos;
-            s.PlayerTotal += s.CardValue[n];
-            SoftenAces(s, s.PlayerTotal, kFirstPlayerSlot, n);
+            DrawPlayerCard(s);
         }
         PlayDealer(s);
         const long long net = static_cast<long long>(SettleHand(s).returnMultiple - 1) * kStake;
