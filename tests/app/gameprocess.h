@@ -23,9 +23,12 @@ public:
     // Starts the program with these arguments and these variables set on top of the test's
     // environment; the three ending signals are handled by default in it, except those
     // given, which it starts with ignored.
+    // It runs in the folder of the generated pictures unless another working folder is
+    // given; a relative program is found from that folder.
     explicit GameProcess(const QString& program, const QProcessEnvironment& extra = {},
                          const std::vector<int>& ignored = {}, const QStringList& arguments = {},
-                         StandardErrorTo standardError = StandardErrorTo::Test);
+                         StandardErrorTo standardError = StandardErrorTo::Test,
+                         const QString& workingFolder = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;

@@ -3,9 +3,11 @@
 // nobody could answer holds the end up.
 
 #include "tests/app/gameprocess.h"
+#include "tests/support/assetfolder.h"
 #include "tests/support/storefolder/storefolder.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -125,6 +127,24 @@ TEST(SignalEndsTheGame, ASignalIgnoredAtStartStaysIgnored) {
     ASSERT_TRUE(game.WaitUntilCatching(SIGTERM));
     EXPECT_FALSE(game.Catches(SIGHUP));
     EXPECT_TRUE(game.Ignores(SIGHUP));
+}
+
+// Started from a folder without the game's pictures and sounds (by full path from
+// elsewhere, or as a session manager restores it), the game takes them from its own
+// folder: the table shows its cards, and no box says a picture cannot be opened. A box
+// would hold the start up, so the ending signal would find no handler; one open when the
+// signal is taken is written to standard error.
+TEST(StartedElsewhere, TheTableShowsItsCards) {
+    StoreFolder store;
+    const QTemporaryDir empty;
+    GameProcess game(ShippedGame(), {}, {}, {}, GameProcess::StandardErrorTo::Test, empty.path());
+    ASSERT_TRUE(game.WaitUntilCatching(SIGTERM)) << game.StandardError().toStdString();
+    game.Send(SIGTERM);
+    ASSERT_TRUE(game.WaitEnded());
+    EXPECT_EQ(game.ExitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.ExitCode(), 0);
+    EXPECT_EQ(game.StandardError(), "");
+    EXPECT_EQ(store.Value("BJ\\Money", "Money"), "500");
 }
 
 } // namespace
