@@ -25,6 +25,20 @@ namespace {
 // exit handler of a lost display looks at.
 bool loopRunning = false;
 bool tableClosed = false;
+// A close with no one to answer is under way: the quit it leads to is its own.
+bool closingUnattended = false;
+
+#ifndef QT_NO_SESSIONMANAGER
+// Qt gives the session manager the program as it was started (argv[0], which may be a path
+// relative to a working folder the manager does not restore): the full path instead.
+void RestartFromAnywhere(QSessionManager& manager) {
+    QStringList command = manager.restartCommand();
+    if (command.isEmpty())
+        return;
+    command[0] = QCoreApplication::applicationFilePath();
+    manager.setRestartCommand(command);
+}
+#endif
 
 // Qt ends the process with exit() when the X server goes away, from the thread that runs the
 // event loop: the windows and the store are all still there, only the display is gone. The
@@ -75,12 +89,21 @@ SessionEnd::SessionEnd() {
     (void)exitHandlerRegistered;
     loopRunning = true;
     tableClosed = false;
-    if (Form1)
-        connect(Form1, &TForm1::closed, this, [] { tableClosed = true; });
+    closingUnattended = false;
+    if (Form1) {
+        // The table's close quits the application: it is marked closed first, so that the
+        // quit it sends is not taken for the session's end.
+        disconnect(Form1, &TForm1::closed, qApp, nullptr);
+        connect(Form1, &TForm1::closed, this, [] {
+            tableClosed = true;
+            QCoreApplication::quit();
+        });
+    }
+    qApp->installEventFilter(this);
 
 #ifndef QT_NO_SESSIONMANAGER
-    connect(qApp, &QGuiApplication::commitDataRequest, this,
-            [](QSessionManager&) { CloseUnattended(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &RestartFromAnywhere);
+    connect(qApp, &QGuiApplication::saveStateRequest, this, &RestartFromAnywhere);
 #endif
 
 #ifdef Q_OS_UNIX
@@ -121,6 +144,8 @@ SessionEnd::SessionEnd() {
 
 SessionEnd::~SessionEnd() {
     loopRunning = false;
+    if (Form1 && !tableClosed)
+        connect(Form1, &TForm1::closed, qApp, &QCoreApplication::quit);
     SetFailuresUnattended(false);
 #ifdef Q_OS_UNIX
     // After a request to end, the signals that follow it (a closed terminal's second hang-up)
@@ -149,7 +174,16 @@ void SessionEnd::TakeSignal() {
     CloseUnattended();
 }
 
+bool SessionEnd::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Quit || watched != qApp || tableClosed || closingUnattended ||
+        !Form1)
+        return false;
+    CloseUnattended();
+    return true;
+}
+
 void SessionEnd::CloseUnattended() {
+    closingUnattended = true;
     SetFailuresUnattended(true);
     // The program ends whatever the close gives: a card's sound still waited for (this
     // request came during its wait) no longer holds it.

@@ -5,6 +5,7 @@
 #include "app/sessionend.h"
 #include "help/bj102h.h"
 #include "platform/errorbox.h"
+#include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/translation.h"
 #include "record/bj102d.h"
@@ -12,6 +13,7 @@
 #include "table/bj102.h"
 
 #include <QApplication>
+#include <QDir>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -207,6 +209,12 @@ const char* PreferredPlatform(int argc, const char* const* argv) {
 #endif
 }
 
+QStringList OwnGameFolders() {
+    const QDir program(QCoreApplication::applicationDirPath());
+    return {QDir::cleanPath(program.filePath(QStringLiteral(BJ_INSTALLED_DATA_FROM_PROGRAM))),
+            QDir::cleanPath(program.filePath(QStringLiteral(BJ_BUILT_DATA_FROM_PROGRAM)))};
+}
+
 int RunBlackJack(int& argc, char** argv) {
     if (const std::optional<int> code = AnswerCommandLine(argc, argv, stdout, stderr))
         return *code;
@@ -234,6 +242,7 @@ int RunBlackJack(int& argc, char** argv) {
     // The same look everywhere, and one that paints buttons in their palette's colours (the
     // Windows styles draw the system's face under the white captions instead).
     QApplication::setStyle(QStringLiteral("Fusion"));
+    SetGameFolders(OwnGameFolders());
     StartBlackJack();
     return RunUntilClosed(app);
 }

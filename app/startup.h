@@ -8,6 +8,8 @@
 
 #include "platform/timer.h"
 
+#include <QStringList>
+
 class QApplication;
 class TForm1;
 class TForm2;
@@ -53,6 +55,12 @@ bool DisplayAvailable(int argc, const char* const* argv);
 // Wayland (the bradient decoration) offers minimise, maximise and close on every window,
 // whatever its flags. Without an X server the program runs on Wayland with Qt's title bar.
 const char* PreferredPlatform(int argc, const char* const* argv);
+
+// The folders the program's own pictures, sounds and icon lie in, for a start from any
+// working folder (SetGameFolders, platform/files.h): those of the installed game (beside
+// the program on Windows; on Linux the data folder the installation gives it), then the
+// build's own folder of generated files, each found from the program's folder.
+QStringList OwnGameFolders();
 
 // The whole program, for main. The command line is answered first (commandline.h): --help
 // and --version print and return 0, a usage error returns 2. Then, without a display, it

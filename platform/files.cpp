@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,6 +12,30 @@
 #else
 #include <QSaveFile>
 #endif
+
+namespace {
+
+QStringList& GameFolders() {
+    static QStringList folders;
+    return folders;
+}
+
+} // namespace
+
+void SetGameFolders(const QStringList& folders) {
+    GameFolders() = folders;
+}
+
+QString GameFilePath(const QString& fileName) {
+    if (fileName.isEmpty() || QDir::isAbsolutePath(fileName) || QFileInfo::exists(fileName))
+        return fileName;
+    for (const QString& folder : GameFolders()) {
+        QString inFolder = QDir(folder).filePath(fileName);
+        if (QFileInfo::exists(inFolder))
+            return inFolder;
+    }
+    return fileName;
+}
 
 bool OpenRegularFile(QFile& file, const QString& fileName) {
 #ifdef Q_OS_UNIX

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QFile;
 
@@ -19,3 +20,13 @@ bool OpenRegularFile(QFile& file, const QString& fileName);
 // save cut short is replaced. False, with the file as it was and nothing left beside it, when
 // any step fails. path must not be a link (resolve it first, so that the link stays).
 bool ReplaceFileDurably(const QString& path, const QByteArray& bytes);
+
+// The game's own files (its card pictures, sounds and window icon) are opened by a name
+// relative to the current folder. Where the current folder lacks one, as when the game is
+// started from elsewhere or restored by the session manager, it is taken from the first of
+// the game's own folders that has it. None until the program sets them at start.
+void SetGameFolders(const QStringList& folders);
+// The file to open for such a name: the name itself if the current folder has it, or it is
+// absolute; else the file in the first game folder that has it; else the name as given (the
+// open then fails, and its message names the file as it was asked for).
+QString GameFilePath(const QString& fileName);

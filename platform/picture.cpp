@@ -330,7 +330,7 @@ QImage LoadPicture(const QString& fileName) {
         throw Exception(Format(kUnknownFormat, extension.toStdString()));
 
     QFile file;
-    if (!OpenRegularFile(file, fileName))
+    if (!OpenRegularFile(file, GameFilePath(fileName)))
         throw Exception(Format(kCannotOpen, fileName.toStdString()));
     if (bitmap)
         return ReadBitmap(file);

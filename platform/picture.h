@@ -11,17 +11,17 @@
 #include <QWidget>
 #include <string>
 
-// Loads a picture file; a bare name is looked up in the current directory. The file is read
-// and checked at every load; bytes the same as those last decoded, while their picture is
-// still held, give that picture again (its pixels shared) instead of a new decoding. The
-// bytes are compared, not the file's device, inode, size and time: a file rewritten in place
-// at the same size keeps all four where the file system's clock is coarse (a kernel tick).
-// The format is chosen by the extension, whatever its case, before the file is opened: "bmp",
-// "ico" (read by Qt's icon reader), and "emf" and "wmf", which are known but cannot be drawn
-// here (refused as not a bitmap unless empty). A bitmap must start with "BM" and carry a
-// 12- or 40-byte header, with pixel data complete and at most 16384 pixels a side and 16
-// million in all; an empty file of any known format gives an empty picture. Throws
-// Exception:
+// Loads a picture file; a relative name is looked up in the current directory, then in the
+// game's folders (GameFilePath, files.h). The file is read and checked at every load; bytes
+// the same as those last decoded, while their picture is still held, give that picture
+// again (its pixels shared) instead of a new decoding. The bytes are compared, not the
+// file's device, inode, size and time: a file rewritten in place at the same size keeps all
+// four where the file system's clock is coarse (a kernel tick). The format is chosen by the
+// extension, whatever its case, before the file is opened: "bmp", "ico" (read by Qt's icon
+// reader), and "emf" and "wmf", which are known but cannot be drawn here (refused as not a
+// bitmap unless empty). A bitmap must start with "BM" and carry a 12- or 40-byte header,
+// with pixel data complete and at most 16384 pixels a side and 16 million in all; an empty
+// file of any known format gives an empty picture. Throws Exception:
 //   "ﾌｧｲﾙ %s は開けません"                 the file cannot be opened (the name as given)
 //   "拡張子 .%s の画像形式は処理できません"   no picture format claims the extension (lower case)
 //   "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です"             the file is not a bitmap of the accepted kind

@@ -16,8 +16,8 @@ enum class SoundMode {
     Async, // returns at once; the sound plays in the background
 };
 
-// Plays a wave file (a bare name is looked up in the current directory). Starting any new
-// sound stops one still playing.
+// Plays a wave file (a relative name is looked up in the current directory, then in the
+// game's folders: GameFilePath, files.h). Starting any new sound stops one still playing.
 void PlayWave(const std::string& fileName, SoundMode mode);
 
 // The program is ending (its table has closed, or is closed with no one to answer): a

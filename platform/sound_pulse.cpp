@@ -11,10 +11,12 @@
 // starts without it and the dozen libraries it pulls in (the sound file codecs among them),
 // and a machine without it is simply silent. Only its headers are used, for the types.
 
+#include "platform/files.h"
 #include "platform/sound.h"
 #include "platform/soundwait.h"
 #include "platform/wavefile.h"
 
+#include <QFile>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -461,7 +463,8 @@ PulsePlayer& Player() {
 } // namespace
 
 void PlayWave(const std::string& fileName, SoundMode mode) {
-    std::optional<WaveSound> sound = LoadWave(fileName);
+    std::optional<WaveSound> sound =
+        LoadWave(QFile::encodeName(GameFilePath(QString::fromStdString(fileName))).toStdString());
     if (!sound) {
         Player().Stop();
         return;

@@ -55,7 +55,7 @@ void PlayWave(const std::string& fileName, SoundMode mode) {
     }
 
     QFile file;
-    if (!OpenRegularFile(file, QString::fromStdString(fileName)) ||
+    if (!OpenRegularFile(file, GameFilePath(QString::fromStdString(fileName))) ||
         file.size() > qint64(kMaxWaveFileBytes))
         return;
     const QByteArray sound = file.readAll();

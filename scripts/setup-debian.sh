@@ -16,7 +16,8 @@ packages=(
 # sanitizers, fuzzing, the style and lint checks (on the tracked files), the validators
 # of the desktop files, a window manager with the tools that read where it put the table,
 # lintian with man for the checks of the Debian package, and a Wayland compositor with
-# XWayland, Qt's Wayland platform and the tools that read its screenshot.
+# XWayland, Qt's Wayland platform and the tools that read its screenshot, and the session
+# protocol's library for a session manager of the tests' own.
 # The Windows build (--windows, scripts/windows.sh) needs the MinGW-w64 cross compiler
 # with posix threads, the tools that build Qt for Windows from Debian's source package
 # when no ready one is found, and for the smoke test of its zip Wine, a display and an
@@ -33,7 +34,7 @@ for option in "$@"; do
             desktop-file-utils appstream sox dpkg-dev file lintian man-db
             ccache python3
             openbox xdotool x11-utils
-            weston qt6-wayland xwayland imagemagick
+            weston qt6-wayland xwayland imagemagick libsm-dev
         )
         ;;
     --windows)

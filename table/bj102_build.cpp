@@ -3,6 +3,7 @@
 
 #include "platform/colours.h"
 #include "platform/errorbox.h"
+#include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/sound.h"
 #include "rules/gamestate.h"
@@ -15,7 +16,6 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
@@ -142,20 +142,21 @@ TForm1::~TForm1() {
 }
 
 void TForm1::LoadWindowIcon() {
-    const QDir here = QDir::current();
+    // Found where the pictures are: in the current folder, else in the game's own.
+    const auto found = [](const char* name) { return GameFilePath(QString::fromLatin1(name)); };
     QIcon icon;
-    if (QFileInfo::exists(here.filePath(kIconFile)))
-        icon = QIcon(here.filePath(kIconFile));
+    if (QFileInfo::exists(found(kIconFile)))
+        icon = QIcon(found(kIconFile));
     if (icon.availableSizes().isEmpty()) {
         icon = QIcon();
         for (const char* name : kIconImages)
-            if (QFileInfo::exists(here.filePath(name)))
-                icon.addFile(here.filePath(name));
+            if (QFileInfo::exists(found(name)))
+                icon.addFile(found(name));
     }
     if (!icon.isNull())
         for (const char* name : kDenseIconImages)
-            if (QFileInfo::exists(here.filePath(name)))
-                icon.addFile(here.filePath(name));
+            if (QFileInfo::exists(found(name)))
+                icon.addFile(found(name));
     if (!icon.isNull())
         setWindowIcon(icon);
 }

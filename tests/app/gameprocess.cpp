@@ -19,7 +19,8 @@ QString WonHandGame() {
 
 GameProcess::GameProcess(const QString& program, const QProcessEnvironment& extra,
                          const std::vector<int>& ignored, const QStringList& arguments,
-                         StandardErrorTo standardError, const std::vector<int>& blocked) {
+                         StandardErrorTo standardError, const std::vector<int>& blocked,
+                         const QString& workingFolder) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Offscreen and silent unless the test says otherwise.
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -27,7 +28,8 @@ GameProcess::GameProcess(const QString& program, const QProcessEnvironment& extr
     for (const QString& name : extra.keys())
         env.insert(name, extra.value(name));
     process_.setProcessEnvironment(env);
-    process_.setWorkingDirectory(AssetFolder::SourceDir());
+    process_.setWorkingDirectory(workingFolder.isEmpty() ? AssetFolder::SourceDir()
+                                                         : workingFolder);
     // The test runner may itself run with SIGINT ignored (a background job), and the game
     // would keep that as nohup wants it.
     process_.setChildProcessModifier([ignored, blocked, standardError] {

@@ -23,11 +23,12 @@ public:
     // Starts the program with these arguments and these variables set on top of the test's
     // environment; the three ending signals are handled by default in it and not blocked,
     // except those given, which it starts with ignored or blocked, as a launcher may leave
-    // them.
+    // them. It runs in the folder of the generated pictures unless another working folder
+    // is given; a relative program is found from that folder.
     explicit GameProcess(const QString& program, const QProcessEnvironment& extra = {},
                          const std::vector<int>& ignored = {}, const QStringList& arguments = {},
                          StandardErrorTo standardError = StandardErrorTo::Test,
-                         const std::vector<int>& blocked = {});
+                         const std::vector<int>& blocked = {}, const QString& workingFolder = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;

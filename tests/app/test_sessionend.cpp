@@ -3,15 +3,20 @@
 // nobody could answer holds the end up.
 
 #include "tests/app/gameprocess.h"
+#include "tests/app/sessionmanager.h"
+#include "tests/app/xserver.h"
+#include "tests/support/assetfolder.h"
 #include "tests/support/storefolder/storefolder.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -256,6 +261,128 @@ TEST(SignalEndsTheGame, ASignalIgnoredAtStartStaysIgnored) {
     ASSERT_TRUE(game.WaitUntilCatching(SIGTERM));
     EXPECT_FALSE(game.Catches(SIGHUP));
     EXPECT_TRUE(game.Ignores(SIGHUP));
+}
+
+// Started from a folder without the game's pictures and sounds (by full path from
+// elsewhere, or as a session manager restores it), the game takes them from its own
+// folder: the table shows its cards, and no box says a picture cannot be opened. A box
+// would hold the start up, so the ending signal would find no handler; one open when the
+// signal is taken is written to standard error.
+TEST(StartedElsewhere, TheTableShowsItsCards) {
+    StoreFolder store;
+    const QTemporaryDir empty;
+    GameProcess game(ShippedGame(), {}, {}, {}, GameProcess::StandardErrorTo::Test, {},
+                     empty.path());
+    ASSERT_TRUE(game.WaitUntilCatching(SIGTERM)) << game.StandardError().toStdString();
+    game.Send(SIGTERM);
+    ASSERT_TRUE(game.WaitEnded());
+    EXPECT_EQ(game.ExitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.ExitCode(), 0);
+    EXPECT_EQ(game.StandardError(), "");
+    EXPECT_EQ(store.Value("BJ\\Money", "Money"), "500");
+}
+
+// The game under a session manager of the test's own, on an X server of its own (Qt speaks
+// the session protocol on X11 only).
+class SessionManaged : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(x.Display().isEmpty()) << "no X server: install xvfb";
+        ASSERT_FALSE(manager.Address().isEmpty()) << "the session manager cannot listen";
+    }
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment env;
+        env.insert("DISPLAY", x.Display());
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("SESSION_MANAGER", manager.Address());
+        return env;
+    }
+
+    PrivateXServer x;
+    SessionManager manager;
+};
+
+// A checkpoint (a save without shutdown) and a logout the user cancels leave the game
+// running with nothing written: the record is written once, when the program ends. Only
+// the session's end, its "die", closes the table, which saves as closing it does. No one
+// answers a box at logout: one still open is dismissed, and a save that fails says so on
+// standard error and ends the game with status 1.
+TEST_F(SessionManaged, OnlyTheSessionsEndClosesTheGame) {
+    const struct {
+        const char* name;
+        QStringList arguments;
+        bool blockedStore;
+        const char* money; // the record after
+        int exitCode;
+        int errorLines; // the open box's message, the failed save's
+    } cases[] = {
+        {"the table alone", {}, false, "600", 0, 0},
+        {"an error box open", {"--error-box"}, false, "600", 0, 1},
+        {"a store that cannot be written", {}, true, "<no file>", 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFolder store;
+        if (c.blockedStore)
+            store.BlockFolder();
+        GameProcess game(WonHandGame(), Environment(), {}, c.arguments);
+        ASSERT_TRUE(manager.WaitRegistered()); // the game waits for this as its toolkit starts
+        ASSERT_EQ(game.WaitReady().value(0), "600");
+        ASSERT_TRUE(c.arguments.isEmpty() || game.WaitPrinted("box open"));
+        ASSERT_TRUE(game.WaitUntilCatching(SIGTERM));
+
+        ASSERT_TRUE(manager.SaveYourself(false)) << "a checkpoint";
+        manager.SaveComplete();
+        ASSERT_TRUE(manager.SaveYourself(true)) << "a logout, then cancelled";
+        manager.ShutdownCancelled();
+        // Still there: it answers the next request.
+        ASSERT_TRUE(manager.SaveYourself(false)) << "the game ended at a checkpoint or a cancel";
+        manager.SaveComplete();
+        EXPECT_FALSE(manager.ClientClosed());
+        EXPECT_EQ(store.Value("BJ\\Money", "Money"), "<no file>") << "saved before the end";
+
+        ASSERT_TRUE(manager.SaveYourself(true));
+        manager.Die();
+        ASSERT_TRUE(game.WaitEnded()) << "held up by a box";
+        EXPECT_EQ(game.ExitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(game.ExitCode(), c.exitCode);
+        EXPECT_EQ(store.Value("BJ\\Money", "Money"), c.money);
+        const QString err = game.StandardError();
+        EXPECT_EQ(err.count('\n'), c.errorLines) << err.toStdString();
+        manager.ClientClosed(30'000);
+    }
+}
+
+// The game started by a path relative to its working folder, as a shell starts
+// "./blackjack": the restart command the manager keeps names it by its full path, and run
+// from the home folder, as a restored session is, it shows its table with its cards.
+TEST_F(SessionManaged, TheRestartCommandStartsTheGameFromAnyFolder) {
+    StoreFolder store;
+    const QString assets = AssetFolder::SourceDir();
+    const QString relative = QDir(assets).relativeFilePath(ShippedGame());
+    ASSERT_TRUE(QFileInfo(relative).isRelative());
+    QStringList restart;
+    {
+        GameProcess game(relative, Environment(), {}, {}, GameProcess::StandardErrorTo::Test, {},
+                         assets);
+        ASSERT_TRUE(manager.WaitRegistered());
+        ASSERT_TRUE(game.WaitUntilCatching(SIGTERM));
+        ASSERT_TRUE(manager.SaveYourself(false));
+        restart = manager.RestartCommand();
+    }
+    ASSERT_GE(restart.size(), 3) << restart.join(' ').toStdString();
+    EXPECT_EQ(QFileInfo(restart[0]).canonicalFilePath().toStdString(),
+              QFileInfo(ShippedGame()).canonicalFilePath().toStdString());
+    EXPECT_EQ(restart[1], "-session");
+
+    const QTemporaryDir home;
+    GameProcess restored(restart[0], {}, {}, restart.mid(1), GameProcess::StandardErrorTo::Test, {},
+                         home.path());
+    ASSERT_TRUE(restored.WaitUntilCatching(SIGTERM)) << restored.StandardError().toStdString();
+    restored.Send(SIGTERM);
+    ASSERT_TRUE(restored.WaitEnded());
+    EXPECT_EQ(restored.ExitCode(), 0);
+    EXPECT_EQ(restored.StandardError(), "") << "a picture was missing";
 }
 
 } // namespace

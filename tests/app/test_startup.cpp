@@ -439,21 +439,26 @@ TEST(StartWithoutDisplay, PrintsOneLineAndExitsWithStatusOne) {
 // status 1, neither Qt's abort nor a crash in its X11 set-up, and the record untouched.
 TEST(StartWithoutDisplay, AnUnreachableDisplayPrintsOneLineAndExitsWithStatusOne) {
     PrivateXServer live;
-    PrivateXServer gone;
     ASSERT_FALSE(live.Display().isEmpty()) << "no X server: install xvfb";
-    ASSERT_FALSE(gone.Display().isEmpty());
-    gone.Kill();
+    // A display no server holds, as one that has gone: far above the numbers servers take
+    // (the lowest free one, as the test's own does), so that no test running beside this
+    // one takes it meanwhile.
+    int number = live.Display().mid(1).toInt() + 500;
+    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
+           QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+        ++number;
+    const QString gone = QStringLiteral(":%1").arg(number);
     const QTemporaryDir runtime; // holds no compositor's socket
     const struct {
         QString display; // empty: unset
         QString wayland;
     } cases[] = {
-        {gone.Display(), {}},
+        {gone, {}},
         {live.Display() + ".1", {}}, // a screen the server lacks
         {live.Display() + ".-1", {}},
         {live.Display() + ".4294967295", {}}, // read as -1
         {{}, runtime.filePath("wayland-0")},
-        {gone.Display(), runtime.filePath("wayland-0")},
+        {gone, runtime.filePath("wayland-0")},
     };
     for (const auto& c : cases) {
         const std::string name =

@@ -136,3 +136,29 @@ check_start() {
 
 check_start "the desktop entry's command" sh -c "exec $command"
 check_start "a link to the launcher" ./blackjack-link
+
+# The program itself started from a folder without its pictures and sounds (by full path,
+# or restored by the session manager): it takes them from its installed data folder. A box
+# saying a picture cannot be opened would hold its start-up before it takes SIGTERM, and
+# be written to standard error when the signal closes it.
+(cd "$elsewhere" && exec env HOME="$stage/home" XDG_CONFIG_HOME="$stage/home/.config" \
+    QT_QPA_PLATFORM=offscreen PULSE_SERVER="unix:$stage/no-sound-server" \
+    "$expected_program") >"$stage/game.log" 2>&1 &
+pid=$!
+tries=0
+# SIGTERM (15) caught: the game's event loop runs.
+until [ $(($(printf '%d' "0x$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$pid/status" \
+    2>/dev/null || echo 0)") >> 14 & 1)) -eq 1 ]; do
+    kill -0 "$pid" 2>/dev/null || { cat "$stage/game.log" >&2; fail "the program ended at start"; }
+    tries=$((tries + 1))
+    [ $tries -le 200 ] || { cat "$stage/game.log" >&2; fail "the program started from $elsewhere did not reach its table within 20 s"; }
+    sleep 0.1
+done
+kill "$pid"
+rc=0
+wait "$pid" || rc=$?
+pid=
+[ $rc -eq 0 ] || fail "the program started from $elsewhere ended with status $rc"
+! grep -n 'blackjack: ' "$stage/game.log" ||
+    fail "the program started from $elsewhere misses its pictures or sounds"
+echo "ok: the program itself, from a folder without its pictures"

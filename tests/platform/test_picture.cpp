@@ -1,14 +1,17 @@
 // Loading picture files and the image control that shows them, with small bitmaps made
 // by the tests themselves.
 
+#include "platform/files.h"
 #include "platform/picture.h"
 #include "rtl/rtl.h"
 #include "tests/support/assetfolder.h"
 #include "tests/support/bitmaps/bitmapfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -259,6 +262,38 @@ TEST_F(LoadPictureTest, GeneratedCardPicturesLoad) {
     }
     EXPECT_EQ(LoadPicture("no.bmp").size(), QSize(55, 79));
     EXPECT_EQ(LoadPicture("closed.bmp").size(), QSize(55, 79));
+}
+
+// Started from a folder without its pictures (a restored session, a start by full path),
+// the game takes each from its own folder; the current folder's file still comes first,
+// and a file missing in both is named as it was asked for.
+TEST_F(LoadPictureTest, APictureTheCurrentFolderLacksComesFromTheGamesFolder) {
+    const QTemporaryDir own;
+    for (const char* name : {"card.bmp", "both.bmp"}) {
+        QFile file(own.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Bitmap40(5, 3));
+    }
+    folder.Write("both.bmp", Bitmap40(2, 2));
+    SetGameFolders({own.filePath("no such folder"), own.path()});
+    const struct {
+        const char* name;
+        QSize size; // empty: the load fails
+        std::string failure;
+    } cases[] = {
+        {"card.bmp", {5, 3}, ""},
+        {"both.bmp", {2, 2}, ""},
+        {"gone.bmp", {}, "ﾌｧｲﾙ gone.bmp は開けません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.size.isEmpty())
+            EXPECT_EQ(FailureOf(c.name), c.failure);
+        else
+            EXPECT_EQ(LoadPicture(c.name).size(), c.size);
+    }
+    SetGameFolders({});
+    EXPECT_EQ(FailureOf("card.bmp"), "ﾌｧｲﾙ card.bmp は開けません");
 }
 
 // ---------------------------------------------------------------------------------------
