@@ -12,7 +12,8 @@
 // its holder keeps on the file, not by the process id it names), or that names no owner, is
 // stale and broken; a live owner's lock is never broken for its age (a save held up by a
 // slow disk keeps it). Null when the lock cannot even be made (a folder that cannot be
-// written: the save then fails as it would without it). Null with unavailable set when the lock is held
-// past the wait or can never be taken (something that is not a file stands in its place).
+// written: the save then fails as it would without it). Null with unavailable set when the
+// lock is held past the wait or can never be taken (something that is not a file stands in
+// its place).
 std::unique_ptr<QLockFile> TakeSaveLock(const QString& path, const QString& storePath,
                                         bool& unavailable);
