@@ -7,6 +7,7 @@
 #include "record/bestrecord.h"
 #include "record/bj102d.h"
 #include "record/regini.h"
+#include "record/settings.h"
 #include "table/bj102.h"
 #include "table/gamestate.h"
 #include "tests/support/assetfolder.h"
@@ -40,6 +41,7 @@ protected:
         GameState = TGameState{};
         // A fresh record store for each test.
         QFile::remove(TRegIniFile(kRecordRoot).FileName());
+        QFile::remove(SettingsLocation());
         // The window icon lies beside the pictures.
         QDir().mkpath(assets.File("icons"));
         for (const char* icon : {"icons/blackjack-16.png", "icons/blackjack-32.png",
@@ -290,6 +292,35 @@ TEST_F(StartupTest, CreationFailuresAreReportedInOrderBeforeTheTableIsShown) {
     EXPECT_TRUE(Form1->Edit1->isVisible());
     EXPECT_EQ(GameState.Money, 500);
     EXPECT_EQ(Form1->Label13->text().toStdString(), "") << "the rest of the new game is undone";
+}
+
+TEST_F(StartupTest, ADamagedSettingsStoreStartsWithTheDefaultsAndSaysSoLeavingTheRecord) {
+    {
+        QSettings file(QSettings::IniFormat, QSettings::UserScope, kRecordOrganization,
+                       kRecordApplication);
+        file.setValue("BJ/Money/Money", "900");
+    }
+    const QByteArray record = [] {
+        QFile file(TRegIniFile(kRecordRoot).FileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(record.isEmpty());
+    {
+        QFile file(SettingsLocation());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Settings]\nSound=maybe\nLanguage=??\n");
+    }
+    CurrentSettings().sound = false;
+    ErrorBoxCatcher boxes;
+    forms = StartBlackJack(clock);
+    QTRY_COMPARE(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Messages().front().endsWith(QStringLiteral("既定の設定で始めます.")))
+        << boxes.Messages().front().toStdString();
+    EXPECT_TRUE(boxes.Messages().front().contains(SettingsLocation()));
+    EXPECT_EQ(CurrentSettings(), GameSettings{});
+    QFile file(TRegIniFile(kRecordRoot).FileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), record) << "the record is not the settings' concern";
 }
 
 TEST_F(StartupTest, CloseThatCannotSaveKeepsTheTableOpen) {
