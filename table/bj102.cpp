@@ -9,6 +9,7 @@
 #include "platform/sound.h"
 #include "record/bestrecord.h"
 #include "record/bj102d.h"
+#include "record/settings.h"
 #include "table/advisor.h"
 #include "table/gamestate.h"
 #include "table/settlement.h"
@@ -240,9 +241,9 @@ void TForm1::Timer11Timer() {
     }
 
     if (GameState.ResultText == kLose)
-        sounds_.Play("lose.wav", SoundMode::Async);
+        PlaySound("lose.wav", SoundMode::Async);
     else if (GameState.ResultText != kDraw)
-        sounds_.Play("win.wav", SoundMode::Async);
+        PlaySound("win.wav", SoundMode::Async);
 
     Timer11->SetEnabled(false);
 }
@@ -305,6 +306,13 @@ void TForm1::Clear1Click() {
         return;
     WriteClearedRecord();
     close();
+}
+
+// The switch takes effect at once, and the next start keeps it. A store that refuses the
+// save is reported; the switch stays as chosen for this run.
+void TForm1::Sound1Click() {
+    CurrentSettings().sound = Sound1->isChecked();
+    WriteSettings(CurrentSettings());
 }
 
 void TForm1::Exit1Click() {

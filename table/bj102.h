@@ -43,6 +43,7 @@ public:
     // The menu.
     QMenu* KG1 = nullptr;       // "ゲーム(&G)"
     QAction* Repeat1 = nullptr; // "やり直し(&R)", F5: a new game (FormCreate)
+    QAction* Sound1 = nullptr;  // "効果音(&O)", checkable: the sounds on or off (settings)
     QAction* Exit1 = nullptr;   // "終了(&E)", F10, Ctrl+Q: closes the table, ending the game
     QMenu* KR1 = nullptr;       // "記録(&R)"
     QAction* Best1 = nullptr;   // "最高記録(&B)": shows the record dialog
@@ -141,6 +142,7 @@ public:
     void Button13Click();
     void Button14Click();
     void Button15Click();
+    void Sound1Click();
     void Exit1Click();
     void Best1Click();
     void Clear1Click();
@@ -216,6 +218,9 @@ private:
     // (soundwait.h), the news queued meanwhile among them: that news is told once the
     // step is done, as it would be without the wait.
     void PlayCardSound();
+
+    // Plays a sound through sounds_ while the sound switch is on; nothing otherwise.
+    void PlaySound(const char* fileName, SoundMode mode);
 
     // Where the cards' and the results' sounds are played.
     SoundPlayer& sounds_;

@@ -5,6 +5,7 @@
 #include "platform/errorbox.h"
 #include "platform/fonts.h"
 #include "platform/sound.h"
+#include "record/settings.h"
 #include "table/advisor.h"
 #include "table/bj102.h"
 #include "table/gamestate.h"
@@ -169,6 +170,10 @@ void TForm1::CreateMenu() {
     Repeat1 = KG1->addAction("やり直し(&R)");
     Repeat1->setObjectName("Repeat1");
     Repeat1->setShortcut(QKeySequence(Qt::Key_F5));
+    Sound1 = KG1->addAction("効果音(&O)");
+    Sound1->setObjectName("Sound1");
+    Sound1->setCheckable(true);
+    Sound1->setChecked(CurrentSettings().sound);
     Exit1 = KG1->addAction("終了(&E)");
     Exit1->setObjectName("Exit1");
     // F10 as designed, shown in the menu; Ctrl+Q as every desktop quits.
@@ -365,6 +370,7 @@ void TForm1::ConnectHandlers() {
         return [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); };
     };
     connect(Repeat1, &QAction::triggered, this, handledBy(&TForm1::FormCreate));
+    connect(Sound1, &QAction::triggered, this, handledBy(&TForm1::Sound1Click));
     connect(Exit1, &QAction::triggered, this, handledBy(&TForm1::Exit1Click));
     connect(Best1, &QAction::triggered, this, handledBy(&TForm1::Best1Click));
     connect(Clear1, &QAction::triggered, this, handledBy(&TForm1::Clear1Click));

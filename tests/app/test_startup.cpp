@@ -318,6 +318,7 @@ TEST_F(StartupTest, ADamagedSettingsStoreStartsWithTheDefaultsAndSaysSoLeavingTh
         << boxes.Messages().front().toStdString();
     EXPECT_TRUE(boxes.Messages().front().contains(SettingsLocation()));
     EXPECT_EQ(CurrentSettings(), GameSettings{});
+    EXPECT_TRUE(Form1->Sound1->isChecked());
     QFile file(TRegIniFile(kRecordRoot).FileName());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), record) << "the record is not the settings' concern";
