@@ -34,8 +34,8 @@ StartedForms StartBlackJack(Scheduler& scheduler) {
     // The settings first: the sound switch and the language hold from the first window on.
     const SettingsRead settings = ReadSettings();
     CurrentSettings() = settings.settings;
+    InstallLanguage(ChosenLanguage(settings.settings.language));
     MapJapaneseFonts();
-    LoadToolkitTranslation();
 
     // The table closing ends the program, whatever dialogs are still open.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -53,8 +53,9 @@ StartedForms StartBlackJack(Scheduler& scheduler) {
         QMetaObject::invokeMethod(
             Form1,
             [] {
-                ShowErrorMessage(QString::fromStdString(rtl::Format(
-                    kMsgSettingsDamaged, rtl::IsolatedText(SettingsLocation().toStdString()))));
+                ShowErrorMessage(QString::fromStdString(
+                    rtl::Format(rtl::Translated("Settings", kMsgSettingsDamaged),
+                                rtl::IsolatedText(SettingsLocation().toStdString()))));
             },
             Qt::QueuedConnection);
     return {Form1, Form2, Form3};

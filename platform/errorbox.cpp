@@ -3,6 +3,7 @@
 #include "platform/boxtitle.h"
 #include "platform/rtl.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <cstdio>
 #include <vector>
@@ -86,7 +87,10 @@ bool RunHandler(const std::function<void()>& handler) {
     } catch (const std::exception& failure) {
         Report([&] { ShowException(failure); });
     } catch (...) {
-        Report([] { ShowErrorMessage(QStringLiteral("予期しないエラーが発生しました")); });
+        Report([] {
+            ShowErrorMessage(
+                QCoreApplication::translate("ErrorBox", "予期しないエラーが発生しました"));
+        });
     }
     return false;
 }

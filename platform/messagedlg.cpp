@@ -2,6 +2,7 @@
 
 #include "platform/boxtitle.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -9,15 +10,18 @@ ModalResult MessageDlgWarning(const QString& text) {
     // No parent: the box is centred on the screen and modal for the whole application.
     QMessageBox box;
     box.setWindowModality(Qt::ApplicationModal);
-    box.setWindowTitle(QStringLiteral("警告"));
+    box.setWindowTitle(QCoreApplication::translate("MessageDlg", "警告"));
     box.setIcon(QMessageBox::Warning);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     // The button box orders buttons by role, and the order of roles differs between
     // desktops. Giving all three the same role keeps them in the order they are added.
-    QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::ActionRole);
-    QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::ActionRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::ActionRole);
+    QPushButton* yes = box.addButton(QCoreApplication::translate("MessageDlg", "はい(&Y)"),
+                                     QMessageBox::ActionRole);
+    QPushButton* no = box.addButton(QCoreApplication::translate("MessageDlg", "いいえ(&N)"),
+                                    QMessageBox::ActionRole);
+    QPushButton* cancel =
+        box.addButton(QCoreApplication::translate("MessageDlg", "ｷｬﾝｾﾙ"), QMessageBox::ActionRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel);
     FitTitle(box);

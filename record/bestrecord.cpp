@@ -45,7 +45,7 @@ constexpr int kLockWaitMs = 30'000;
 constexpr qint64 kOwnerlessLockMs = 1'000;
 
 [[noreturn]] void StoreUnavailable() {
-    throw Exception(Format(kMsgWriteFailed, kMoneyName));
+    throw Exception(Format(rtl::Translated("TRegIniFile", kMsgWriteFailed), kMoneyName));
 }
 
 // One file as a look at it finds it; equal looks saw the same file unchanged.
@@ -200,7 +200,7 @@ std::optional<int> SaveRecordOnClose(int money, int wins, int losses, ModalResul
 }
 
 ModalResult AskClearRecord() {
-    return MessageDlgWarning(FromUtf8(kClearQuestion));
+    return MessageDlgWarning(FromUtf8(rtl::Translated("TForm1", kClearQuestion).c_str()));
 }
 
 void WriteClearedRecord() {

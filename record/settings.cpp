@@ -78,11 +78,23 @@ SettingsRead FromTexts(const std::optional<QString>& sound, const std::optional<
 }
 
 [[noreturn]] void FailWrite() {
-    throw rtl::Exception(
-        rtl::Format(kMsgSettingsWriteFailed, rtl::IsolatedText(SettingsLocation().toStdString())));
+    throw rtl::Exception(rtl::Format(rtl::Translated("Settings", kMsgSettingsWriteFailed),
+                                     rtl::IsolatedText(SettingsLocation().toStdString())));
 }
 
 } // namespace
+
+ProgramLanguage ChosenLanguage(LanguageChoice choice) {
+    switch (choice) {
+    case LanguageChoice::Japanese:
+        return ProgramLanguage::Japanese;
+    case LanguageChoice::English:
+        return ProgramLanguage::English;
+    case LanguageChoice::Automatic:
+        break;
+    }
+    return DisplayLanguage();
+}
 
 GameSettings& CurrentSettings() {
     static GameSettings settings;

@@ -15,6 +15,8 @@
 // holds a value of another type or a value not listed above, or holds neither value (the file
 // of something else), gives the defaults for what it does not hold well, and says it is damaged.
 
+#include "platform/translation.h"
+
 #include <QString>
 
 enum class LanguageChoice {
@@ -28,6 +30,9 @@ struct GameSettings {
     LanguageChoice language = LanguageChoice::Automatic;
     bool operator==(const GameSettings&) const = default;
 };
+
+// The language a choice stands for: Automatic is the display language (translation.h).
+ProgramLanguage ChosenLanguage(LanguageChoice choice);
 
 struct SettingsRead {
     GameSettings settings;
@@ -50,6 +55,9 @@ SettingsRead ReadSettings();
 // location in place of %s) when the store refuses; the store is then as it was.
 void WriteSettings(const GameSettings& settings);
 
-inline constexpr const char* kMsgSettingsWriteFailed = "設定を %s に保存できません";
+// (Translated in the context "Settings" where they are shown.)
+inline constexpr const char* kMsgSettingsWriteFailed =
+    QT_TRANSLATE_NOOP("Settings", "設定を %s に保存できません");
 // Shown at start when ReadSettings found the store damaged; the location in place of %s.
-inline constexpr const char* kMsgSettingsDamaged = "設定 %s を読めないため、既定の設定で始めます";
+inline constexpr const char* kMsgSettingsDamaged =
+    QT_TRANSLATE_NOOP("Settings", "設定 %s を読めないため、既定の設定で始めます");

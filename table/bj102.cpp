@@ -5,6 +5,7 @@
 #include "table/bj102.h"
 
 #include "help/bj102h.h"
+#include "platform/errorbox.h"
 #include "platform/rtl.h"
 #include "platform/sound.h"
 #include "record/bestrecord.h"
@@ -15,6 +16,7 @@
 #include "table/settlement.h"
 #include "table/speeds.h"
 
+#include <QMessageBox>
 #include <QString>
 #include <optional>
 
@@ -313,6 +315,19 @@ void TForm1::Clear1Click() {
 void TForm1::Sound1Click() {
     CurrentSettings().sound = Sound1->isChecked();
     WriteSettings(CurrentSettings());
+}
+
+// The choice is kept for the next start, which shows every window in that language; the
+// windows open now keep theirs.
+void TForm1::Language1Click(LanguageChoice choice) {
+    if (CurrentSettings().language == choice)
+        return;
+    CurrentSettings().language = choice;
+    WriteSettings(CurrentSettings());
+    QMessageBox box(QMessageBox::Information, ApplicationTitle(),
+                    tr("言語は次に起動したときから変わります。"), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void TForm1::Exit1Click() {

@@ -11,6 +11,7 @@
 #include "platform/picture.h"
 #include "platform/sound.h"
 #include "platform/timer.h"
+#include "record/settings.h"
 #include "table/gamestate.h"
 #include "table/spoken.h"
 #include "table/tablewidgets.h"
@@ -51,6 +52,11 @@ public:
     QMenu* KH1 = nullptr;      // "ヘルプ(&P)"
     QAction* KH2 = nullptr;    // "ヘルプ(&P)", F1: shows the help dialog
     QAction* Advice1 = nullptr; // "アドバイザー(&A)", F2: opens or closes the advisor
+    // "言語(&L)": the language, one of three, kept in the settings for the next start.
+    QMenu* Language1 = nullptr;
+    QAction* Automatic1 = nullptr; // "自動": the desktop's display language
+    QAction* Japanese1 = nullptr;  // "日本語"
+    QAction* English1 = nullptr;   // "English"
 
     // The table area (client area) and its controls.
     TTableArea* TableArea = nullptr; // the green table below the menu bar
@@ -148,6 +154,7 @@ public:
     void Clear1Click();
     void KH2Click();
     void Advice1Click();
+    void Language1Click(LanguageChoice choice);
     void Timer1Timer();
     void Timer2Timer();
     void Timer3Timer();

@@ -433,8 +433,10 @@ TEST_F(StartupTest, ASignalWhileAFailedCloseShowsItsBoxEndsTheGameWithStatusOne)
 TEST(StartWithoutDisplay, PrintsOneLineAndExitsWithStatusOne) {
     QProcess game;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE"})
         env.remove(QString::fromLatin1(name));
+    // An English desktop: the C locale speaks Japanese.
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
     game.setProcessEnvironment(env);
     game.start(QStringLiteral(BJ_PROGRAM), {});
     ASSERT_TRUE(game.waitForFinished(30'000)) << "the program did not end";
