@@ -107,15 +107,3 @@ void InstallLanguage(ProgramLanguage language) {
 ProgramLanguage InstalledLanguage() {
     return installed;
 }
-
-QString TranslateEarly(ProgramLanguage language, const char* context, const char* source) {
-    if (language == ProgramLanguage::English) {
-        static const std::unique_ptr<QTranslator> english = ProgramEnglish();
-        if (english) {
-            const QString text = english->translate(context, source);
-            if (!text.isEmpty())
-                return text;
-        }
-    }
-    return QString::fromUtf8(source);
-}

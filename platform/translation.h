@@ -33,7 +33,3 @@ ProgramLanguage InstalledLanguage();
 // Installs Qt's Japanese translation (InstallLanguage does it for Japanese). False, and
 // nothing changes, where neither place has it.
 bool LoadToolkitTranslation();
-
-// The program's translation of a source text, for code that runs before the application
-// exists (the command line), where QCoreApplication::translate has no translators yet.
-QString TranslateEarly(ProgramLanguage language, const char* context, const char* source);

@@ -395,11 +395,15 @@ void TForm1::ConnectHandlers() {
     connect(Clear1, &QAction::triggered, this, handledBy(&TForm1::Clear1Click));
     connect(KH2, &QAction::triggered, this, handledBy(&TForm1::KH2Click));
     connect(Advice1, &QAction::triggered, this, handledBy(&TForm1::Advice1Click));
-    for (auto [action, choice] : {std::pair{Automatic1, LanguageChoice::Automatic},
-                                  std::pair{Japanese1, LanguageChoice::Japanese},
-                                  std::pair{English1, LanguageChoice::English}})
-        connect(action, &QAction::triggered, this,
+    const std::pair<QAction*, LanguageChoice> languages[] = {
+        {Automatic1, LanguageChoice::Automatic},
+        {Japanese1, LanguageChoice::Japanese},
+        {English1, LanguageChoice::English}};
+    for (const auto& language : languages) {
+        const LanguageChoice choice = language.second;
+        connect(language.first, &QAction::triggered, this,
                 [this, choice] { RunHandler([this, choice] { Language1Click(choice); }); });
+    }
 
     using Handler = void (TForm1::*)();
     const Handler clicks[] = {
