@@ -97,11 +97,11 @@
     </message>
     <message>
         <source>ディーラー %1枚目</source>
-        <translation>dealer card %1</translation>
+        <translation>Dealer card %1</translation>
     </message>
     <message>
         <source>プレイヤー %1枚目</source>
-        <translation>player card %1</translation>
+        <translation>Player card %1</translation>
     </message>
     <message>
         <source>掛け金を入れて BET</source>
@@ -186,7 +186,7 @@ the return of each is shown</translation>
     </message>
     <message>
         <source>ディーラーのバースト %1</source>
-        <translation>dealer busts %1</translation>
+        <translation>Dealer busts %1</translation>
     </message>
 </context>
 <context>

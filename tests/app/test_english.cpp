@@ -276,14 +276,27 @@ TEST_F(BJ_ENGLISH_SUITE, AWholeGameShowsAndSaysNoJapaneseAndNoTextIsCut) {
     look();
     RunTimers();
     look();
+    // What a screen reader hears: the cards by name, where the hand stands.
+    QTRY_VERIFY(Form1->News1->accessibleName().contains(QStringLiteral("Player card 2, ")));
+    EXPECT_TRUE(Form1->News1->accessibleName().contains(QStringLiteral(" of ")))
+        << Form1->News1->accessibleName().toStdString();
+    const QString stage = Form1->TableArea->accessibleName();
+    EXPECT_TRUE(stage == QStringLiteral("Table, H for HIT, S for STAND") ||
+                stage == QStringLiteral("Table, S for STAND"))
+        << stage.toStdString();
     Click(Form1->Button2);
     look();
     Click(Form1->Button3);
     look();
     RunTimers();
     look();
+    QTRY_VERIFY(Form1->News1->accessibleName().contains(QStringLiteral("Money ")));
+    EXPECT_TRUE(Form1->News1->accessibleName().contains(QStringLiteral(" yen")))
+        << Form1->News1->accessibleName().toStdString();
     Click(Form1->Button4);
     look();
+    QTRY_COMPARE(Form1->TableArea->accessibleName(),
+                 QStringLiteral("Table, enter a stake, then BET"));
     // A hand by keyboard: the stake typed, Enter, then S and N.
     Form1->Edit1->setFocus();
     QTest::keyClicks(Form1->Edit1, QStringLiteral("50"));
