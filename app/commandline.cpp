@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
-#include <QLocale>
+#include "record/settings.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -66,10 +67,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 MessageLanguage SystemMessageLanguage() {
-    // QLocale reads the variables as the C library does, without needing the locale to be
-    // installed.
-    return QLocale::system().language() == QLocale::Japanese ? MessageLanguage::Japanese
-                                                             : MessageLanguage::English;
+    // The language the game's windows would show: the one chosen in the settings, else the
+    // display language.
+    return ChosenLanguage(ReadSettings().settings.language) == ProgramLanguage::Japanese
+               ? MessageLanguage::Japanese
+               : MessageLanguage::English;
 }
 
 std::string UsageText(MessageLanguage language) {
@@ -77,8 +79,7 @@ std::string UsageText(MessageLanguage language) {
     std::string text = japanese ? "使い方: blackjack [オプション]...\n"
                                   "緑のカードテーブルでディーラーと勝負するブラックジャックです。\n"
                                 : "Usage: blackjack [OPTION]...\n"
-                                  "Play blackjack against the dealer at a green card table "
-                                  "(Japanese user interface).\n";
+                                  "Play blackjack against the dealer at a green card table.\n";
     text += '\n';
     // The descriptions start in one column, two spaces after the longest pair of names.
     std::size_t namesWidth = 0;

@@ -7,8 +7,9 @@
 // -display, -style, -session, ...) are left to the toolkit, which takes them out of the
 // argument list when the application starts. Anything else is a usage error.
 //
-// What the command line prints is in Japanese under a Japanese locale and in English
-// otherwise, as the manual pages are. The program's own options are listed once, in
+// What the command line prints is in the game's language (translation.h: the one chosen in
+// the settings, else Japanese under a Japanese or C locale and English under any other), as
+// the manual pages are. The program's own options are listed once, in
 // kOptions: the help of both languages is made from it, and the tests hold the manual pages
 // to it.
 
@@ -48,8 +49,8 @@ struct CommandLine {
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
-// The language of the system's locale for messages, as Qt reads it (LC_ALL, LC_MESSAGES,
-// LANG, then LANGUAGE): Japanese for a Japanese one, English for any other.
+// The game's language: the one chosen in the settings, else the display language
+// (DisplayLanguage in translation.h).
 MessageLanguage SystemMessageLanguage();
 
 // The texts printed for --help and --version, and the one-line complaint of a usage error

@@ -7,9 +7,11 @@
 #include "platform/errorbox.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
+#include "platform/rtl.h"
 #include "platform/translation.h"
 #include "record/bj102d.h"
 #include "record/regini.h"
+#include "record/settings.h"
 #include "table/bj102.h"
 
 #include <QApplication>
@@ -39,8 +41,11 @@ StartedForms StartBlackJack(Scheduler& scheduler) {
     // and the dialogs must read just "記録" and "ヘルプ". The desktop file name lets the
     // desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.BlackJack"));
+    // The settings first: the sound switch and the language hold from the first window on.
+    const SettingsRead settings = ReadSettings();
+    CurrentSettings() = settings.settings;
+    InstallLanguage(ChosenLanguage(settings.settings.language));
     MapJapaneseFonts();
-    LoadToolkitTranslation();
 
     // The table closing ends the program, whatever dialogs are still open.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -53,6 +58,16 @@ StartedForms StartBlackJack(Scheduler& scheduler) {
     Form3->hide();
 
     Form1->show();
+    // A damaged settings store is said once the table is up; the record is not its concern.
+    if (settings.damaged)
+        QMetaObject::invokeMethod(
+            Form1,
+            [] {
+                ShowErrorMessage(QString::fromStdString(
+                    rtl::Format(rtl::Translated("Settings", kMsgSettingsDamaged),
+                                rtl::IsolatedText(SettingsLocation().toStdString()))));
+            },
+            Qt::QueuedConnection);
     return {Form1, Form2, Form3};
 }
 

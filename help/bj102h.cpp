@@ -2,6 +2,7 @@
 
 #include "platform/colours.h"
 #include "platform/fonts.h"
+#include "platform/translation.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -10,7 +11,10 @@
 TForm3* Form3 = nullptr;
 
 QString HelpText() {
-    QFile file(QStringLiteral(":/help/helptext.txt"));
+    // The English help is a text of its own, laid out as the Japanese one.
+    QFile file(InstalledLanguage() == ProgramLanguage::English
+                   ? QStringLiteral(":/help/helptext_en.txt")
+                   : QStringLiteral(":/help/helptext.txt"));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     QString text = QString::fromUtf8(file.readAll());
@@ -25,7 +29,7 @@ TForm3::TForm3(QWidget* parent)
                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                 Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("ヘルプ"));
+    setWindowTitle(tr("ヘルプ"));
     setFont(DesignFont(kProportionalGothic, 12, false));
     setFixedSize(434, 221);
     move(95, 100);
@@ -47,8 +51,8 @@ TForm3::TForm3(QWidget* parent)
     // Read-only still lets the reader move through the text with the keyboard.
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Memo1->setFocusPolicy(Qt::StrongFocus);
-    Memo1->setAccessibleName(QStringLiteral("ヘルプ"));
-    Memo1->setAccessibleDescription(QStringLiteral("ゲームの遊び方とルール"));
+    Memo1->setAccessibleName(tr("ヘルプ"));
+    Memo1->setAccessibleDescription(tr("ゲームの遊び方とルール"));
 }
 
 void TForm3::showEvent(QShowEvent* event) {

@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "rtl/rtl.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <cstdio>
 #include <vector>
@@ -87,7 +88,10 @@ bool RunHandler(const std::function<void()>& handler) {
     } catch (const std::exception& failure) {
         Report([&] { ShowException(failure); });
     } catch (...) {
-        Report([] { ShowErrorMessage(QStringLiteral("予期しないエラーが発生しました")); });
+        Report([] {
+            ShowErrorMessage(
+                QCoreApplication::translate("ErrorBox", "予期しないエラーが発生しました"));
+        });
     }
     return false;
 }

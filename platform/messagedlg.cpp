@@ -3,6 +3,7 @@
 #include "platform/boxtitle.h"
 #include "platform/fonts.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -10,7 +11,7 @@ ModalResult MessageDlgWarning(const QString& text) {
     // No parent: the box is centred on the screen and modal for the whole application.
     QMessageBox box;
     box.setWindowModality(Qt::ApplicationModal);
-    box.setWindowTitle(QStringLiteral("警告"));
+    box.setWindowTitle(QCoreApplication::translate("MessageDlg", "警告"));
     // In the table's face, as the dialogs are: Windows gives message boxes, their labels and
     // buttons the system's message font of their own, which the application's font does not
     // reach; what is set on the box itself does.
@@ -20,9 +21,12 @@ ModalResult MessageDlgWarning(const QString& text) {
     box.setText(text);
     // The button box orders buttons by role, and the order of roles differs between
     // desktops. Giving all three the same role keeps them in the order they are added.
-    QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::ActionRole);
-    QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::ActionRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::ActionRole);
+    QPushButton* yes = box.addButton(QCoreApplication::translate("MessageDlg", "はい(&Y)"),
+                                     QMessageBox::ActionRole);
+    QPushButton* no = box.addButton(QCoreApplication::translate("MessageDlg", "いいえ(&N)"),
+                                    QMessageBox::ActionRole);
+    QPushButton* cancel =
+        box.addButton(QCoreApplication::translate("MessageDlg", "ｷｬﾝｾﾙ"), QMessageBox::ActionRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel);
     FitTitle(box);

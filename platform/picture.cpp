@@ -20,9 +20,10 @@ using rtl::Format;
 
 namespace {
 
-constexpr const char* kCannotOpen = "ﾌｧｲﾙ %s は開けません";
-constexpr const char* kUnknownFormat = "拡張子 .%s の画像形式は処理できません";
-constexpr const char* kInvalidBitmap = "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です";
+constexpr const char* kCannotOpen = QT_TRANSLATE_NOOP("TPicture", "ﾌｧｲﾙ %s は開けません");
+constexpr const char* kUnknownFormat =
+    QT_TRANSLATE_NOOP("TPicture", "拡張子 .%s の画像形式は処理できません");
+constexpr const char* kInvalidBitmap = QT_TRANSLATE_NOOP("TPicture", "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です");
 
 // Limits far above any card picture, so that a damaged or hostile header is refused before
 // anything is allocated for it.
@@ -32,7 +33,7 @@ constexpr std::int64_t kMaxPixels = std::int64_t(16) << 20;
 constexpr qint64 kMaxWholeFile = qint64(64) << 20;
 
 [[noreturn]] void ThrowInvalidBitmap() {
-    throw Exception(kInvalidBitmap);
+    throw Exception(rtl::Translated("TPicture", kInvalidBitmap));
 }
 
 // The parts of a bitmap's headers that decide how much data must follow.
@@ -327,11 +328,12 @@ QImage LoadPicture(const QString& fileName) {
     const bool icon = extension == QLatin1String("ico");
     const bool metafile = extension == QLatin1String("emf") || extension == QLatin1String("wmf");
     if (!bitmap && !icon && !metafile)
-        throw Exception(Format(kUnknownFormat, extension.toStdString()));
+        throw Exception(
+            Format(rtl::Translated("TPicture", kUnknownFormat), extension.toStdString()));
 
     QFile file;
     if (!OpenRegularFile(file, GameFilePath(fileName)))
-        throw Exception(Format(kCannotOpen, fileName.toStdString()));
+        throw Exception(Format(rtl::Translated("TPicture", kCannotOpen), fileName.toStdString()));
     if (bitmap)
         return ReadBitmap(file);
     if (icon)

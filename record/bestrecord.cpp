@@ -27,7 +27,7 @@ QString FromUtf8(const char* text) {
 #ifndef Q_OS_WIN
 
 [[noreturn]] void StoreUnavailable() {
-    throw Exception(Format(kMsgWriteFailed, kMoneyName));
+    throw Exception(Format(rtl::Translated("TRegIniFile", kMsgWriteFailed), kMoneyName));
 }
 
 #endif
@@ -78,7 +78,7 @@ std::optional<int> SaveRecordOnClose(int money, int wins, int losses, ModalResul
 }
 
 ModalResult AskClearRecord() {
-    return MessageDlgWarning(FromUtf8(kClearQuestion));
+    return MessageDlgWarning(FromUtf8(rtl::Translated("TForm1", kClearQuestion).c_str()));
 }
 
 void WriteClearedRecord() {

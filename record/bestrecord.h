@@ -7,6 +7,7 @@
 #include "rtl/modalresult.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <optional>
 
 // Where each of the four values lives: its own section below the store's root.
@@ -23,8 +24,8 @@ inline constexpr const char* kTimeName = "Time";
 inline constexpr const char* kNoRecordTime = "0/0/0 0:00:00";
 
 // The question asked before clearing.
-inline constexpr const char* kClearQuestion =
-    "記録をクリアしてもいいですか？　クリアを実行するとゲームは終了します。";
+inline constexpr const char* kClearQuestion = QT_TRANSLATE_NOOP(
+    "TForm1", "記録をクリアしてもいいですか？　クリアを実行するとゲームは終了します。");
 
 // The whole of the main window's close event, given the closing bankroll, the hands won and
 // lost and the answer to the clear-record question. Nothing when the record was cleared in

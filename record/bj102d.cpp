@@ -7,6 +7,7 @@
 #include "record/bestrecord.h"
 #include "record/regini.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTextBoundaryFinder>
@@ -98,7 +99,8 @@ void NameValue(QLabel* label, const char* title, const Bounded& value) {
         spoken += QChar(0x2026);
     if (HasDirection(spoken))
         spoken = QChar(0x2068) + spoken + QChar(0x2069);
-    label->setAccessibleName(QString::fromUtf8(title) + QLatin1Char(' ') + spoken);
+    label->setAccessibleName(QCoreApplication::translate("TForm2", title) + QLatin1Char(' ') +
+                             spoken);
 }
 
 enum class Sizing {
@@ -139,10 +141,10 @@ void ShowValue(QLabel* label, const char* title, const QString& value, Sizing si
     }
 }
 
-constexpr const char* kMoneyTitle = "最高得点";
-constexpr const char* kWinsTitle = "勝ち";
-constexpr const char* kLossesTitle = "負け";
-constexpr const char* kTimeTitle = "日時";
+constexpr const char* kMoneyTitle = QT_TRANSLATE_NOOP("TForm2", "最高得点");
+constexpr const char* kWinsTitle = QT_TRANSLATE_NOOP("TForm2", "勝ち");
+constexpr const char* kLossesTitle = QT_TRANSLATE_NOOP("TForm2", "負け");
+constexpr const char* kTimeTitle = QT_TRANSLATE_NOOP("TForm2", "日時");
 
 // How wide the dialog must be for the time label to show, whole, any time the store writes in
 // this locale. Short dates and long times differ in width only by their digits and their
@@ -169,7 +171,7 @@ int WidthForTimes(QLabel* timeLabel, int designWidth) {
 
 // What a value label's name holds after its title.
 QString SpokenValue(const QLabel* label, const char* title) {
-    return label->accessibleName().mid(QString::fromUtf8(title).size() + 1);
+    return label->accessibleName().mid(QCoreApplication::translate("TForm2", title).size() + 1);
 }
 
 // A label of fixed size with its text centred.
@@ -188,7 +190,7 @@ TForm2::TForm2(QWidget* parent)
                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                 Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("記録"));
+    setWindowTitle(tr("記録"));
     setFont(DesignFont(kProportionalGothic, 12, false));
     setFixedSize(223, 124);
     move(196, 150);
@@ -201,18 +203,17 @@ TForm2::TForm2(QWidget* parent)
     const QColor red(255, 0, 0);
     // The design font draws the backslash as a yen sign; ours does not, so the label holds
     // the yen sign itself.
-    Label1 = MakeLabel(this, 40, 8, QStringLiteral("最高得点 ¥"), 15, true, black);
+    Label1 = MakeLabel(this, 40, 8, tr("最高得点 ¥"), 15, true, black);
     Label5 = MakeLabel(this, 120, 8, QStringLiteral("0"), 15, true, black);
     Label6 = MakeFixedLabel(this, 48, 24, 41, 15, QStringLiteral("0"));
-    Label2 = MakeLabel(this, 88, 24, QStringLiteral("勝"), 15, true, black);
+    Label2 = MakeLabel(this, 88, 24, tr("勝"), 15, true, black);
     Label7 = MakeFixedLabel(this, 112, 24, 41, 15, QStringLiteral("0"));
-    Label3 = MakeLabel(this, 152, 24, QStringLiteral("敗"), 15, true, black);
-    Label4 = MakeLabel(this, 40, 48, QStringLiteral("日時"), 15, true, black);
+    Label3 = MakeLabel(this, 152, 24, tr("敗"), 15, true, black);
+    Label4 = MakeLabel(this, 40, 48, tr("日時"), 15, true, black);
     Label8 = MakeLabel(this, 49, 64, QString::fromUtf8(kNoRecordTime), 15, true, black);
     Label8->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label9 =
-        MakeLabel(this, 40, 88, QStringLiteral("記録はソフトを終了したときに"), 12, false, red);
-    Label10 = MakeLabel(this, 40, 104, QStringLiteral("更新されます。"), 12, false, red);
+    Label9 = MakeLabel(this, 40, 88, tr("記録はソフトを終了したときに"), 12, false, red);
+    Label10 = MakeLabel(this, 40, 104, tr("更新されます。"), 12, false, red);
     setFixedSize(WidthForTimes(Label8, width()), height());
     NameValue(Label5, kMoneyTitle, BoundValue(Label5->text()));
     NameValue(Label6, kWinsTitle, BoundValue(Label6->text()));
@@ -249,7 +250,7 @@ void TForm2::NameRecord() {
     // shows it: "最高得点 ¥800、3勝 2敗、日時 2024/05/01 12:34:56". The values are those of the
     // labels' names, bounded as they are.
     setAccessibleDescription(
-        QStringLiteral("最高得点 ¥%1、%2勝 %3敗、日時 %4")
+        tr("最高得点 ¥%1、%2勝 %3敗、日時 %4")
             .arg(SpokenValue(Label5, kMoneyTitle), SpokenValue(Label6, kWinsTitle),
                  SpokenValue(Label7, kLossesTitle), SpokenValue(Label8, kTimeTitle)));
 }

@@ -33,7 +33,7 @@ using rtl::TryStrToInt;
 namespace {
 
 [[noreturn]] void Fail(const char* pattern, const QString& what) {
-    throw Exception(Format(pattern, what.toStdString()));
+    throw Exception(Format(rtl::Translated("TRegIniFile", pattern), what.toStdString()));
 }
 
 } // namespace

@@ -29,10 +29,15 @@
 class IniText;
 class QSettings;
 
-inline constexpr const char* kMsgBadDataType = "'%s' のﾃﾞｰﾀ型が不正です";
-inline constexpr const char* kMsgReadFailed = "'%s' の取得に失敗しました";
-inline constexpr const char* kMsgWriteFailed = "'%s' の設定に失敗しました";
-inline constexpr const char* kMsgCreateKeyFailed = "ｷｰ %s の作成に失敗しました";
+// (Translated in the context "TRegIniFile" as they are thrown.)
+inline constexpr const char* kMsgBadDataType =
+    QT_TRANSLATE_NOOP("TRegIniFile", "'%s' のﾃﾞｰﾀ型が不正です");
+inline constexpr const char* kMsgReadFailed =
+    QT_TRANSLATE_NOOP("TRegIniFile", "'%s' の取得に失敗しました");
+inline constexpr const char* kMsgWriteFailed =
+    QT_TRANSLATE_NOOP("TRegIniFile", "'%s' の設定に失敗しました");
+inline constexpr const char* kMsgCreateKeyFailed =
+    QT_TRANSLATE_NOOP("TRegIniFile", "ｷｰ %s の作成に失敗しました");
 
 // Where the file store sits (QSettings::IniFormat, QSettings::UserScope).
 inline constexpr const char* kRecordOrganization = "BJ";

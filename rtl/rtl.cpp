@@ -3,7 +3,27 @@
 #include <chrono>
 #include <limits>
 
+// Marks a source text for the translation tools (lupdate); the text itself, as Qt's macro of
+// that name gives it.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(context, text) text
+#endif
+
 namespace rtl {
+
+namespace {
+
+MessageTranslator messageTranslator = nullptr;
+
+} // namespace
+
+void SetMessageTranslator(MessageTranslator translator) {
+    messageTranslator = translator;
+}
+
+std::string Translated(const char* context, const char* source) {
+    return messageTranslator ? messageTranslator(context, source) : std::string(source);
+}
 
 std::string Format(std::string_view pattern, std::string_view arg) {
     std::string out;
@@ -200,7 +220,9 @@ std::string BalancedIsolates(std::string_view piece) {
 int StrToInt(std::string_view text) {
     int value = 0;
     if (!TryStrToInt(text, value))
-        throw EConvertError(Format("'%s' は整数ではありません", IsolatedText(text)));
+        throw EConvertError(
+            Format(Translated("rtl", QT_TRANSLATE_NOOP("rtl", "'%s' は整数ではありません")),
+                   IsolatedText(text)));
     return value;
 }
 

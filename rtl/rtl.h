@@ -36,6 +36,13 @@ public:
     using Exception::Exception;
 };
 
+// The program's own texts in the language chosen (translation.h): the source text, the
+// Japanese, until a translator is set. The translator takes a context and a source text and
+// gives the text to show; the program's Qt layer sets it.
+using MessageTranslator = std::string (*)(const char* context, const char* source);
+void SetMessageTranslator(MessageTranslator translator);
+std::string Translated(const char* context, const char* source);
+
 // Puts arg in place of every "%s" of pattern.
 std::string Format(std::string_view pattern, std::string_view arg);
 

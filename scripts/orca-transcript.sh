@@ -134,6 +134,8 @@ export PULSE_SERVER=unix:/nonexistent/pulse
 printf 'autospawn = no\n' >"$scratch/pulse-client.conf"
 export PULSE_CLIENTCONFIG=$scratch/pulse-client.conf
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
+# The transcript is of the Japanese game, whatever the desktop's language.
+export LANGUAGE=ja
 unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY XAUTHORITY
 
 # An X server on a free display of its own (or BJ_ORCA_DISPLAY): Xvfb names the display once

@@ -11,6 +11,7 @@ packages=(
     fonts-ipafont-gothic
     qt6-qpa-plugins
     qt6-translations-l10n
+    qt6-l10n-tools
 )
 # Only the test command needs these (--test): a display server, an audio server,
 # sanitizers, fuzzing, the style and lint checks (on the tracked files), the validators

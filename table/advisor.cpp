@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "table/tablewidgets.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QStringList>
 #include <algorithm>
@@ -18,7 +19,12 @@ constexpr int kWidth = 300;
 constexpr int kHeight = 232;
 // The bars' labels and their totals (22 for bust).
 constexpr std::array<std::pair<const char*, int>, 6> kBars{
-    {{"17", 17}, {"18", 18}, {"19", 19}, {"20", 20}, {"21", 21}, {"バースト", 22}}};
+    {{"17", 17},
+     {"18", 18},
+     {"19", 19},
+     {"20", 20},
+     {"21", 21},
+     {QT_TRANSLATE_NOOP("TDealerChart", "バースト"), 22}}};
 
 double BarChance(const odds::DealerFinish& finish, int total) {
     return total > 21 ? finish.bust : finish.total[static_cast<std::size_t>(total)];
@@ -74,7 +80,7 @@ QString MovesText(const odds::Advice& advice) {
 
 TDealerChart::TDealerChart(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Chart1"));
-    setAccessibleName(QStringLiteral("ディーラーの最終合計"));
+    setAccessibleName(tr("ディーラーの最終合計"));
 }
 
 void TDealerChart::SetFinish(const std::optional<odds::DealerFinish>& finish) {
@@ -82,9 +88,8 @@ void TDealerChart::SetFinish(const std::optional<odds::DealerFinish>& finish) {
     QStringList bars;
     if (finish_)
         for (const auto& [label, total] : kBars)
-            bars << QStringLiteral("%1 %2").arg(QString::fromUtf8(label),
-                                                PercentText(BarChance(*finish_, total)));
-    setAccessibleDescription(bars.join(QStringLiteral("、")));
+            bars << QStringLiteral("%1 %2").arg(tr(label), PercentText(BarChance(*finish_, total)));
+    setAccessibleDescription(bars.join(QCoreApplication::translate("Spoken", "、")));
     update();
 }
 
@@ -109,7 +114,7 @@ void TDealerChart::paintEvent(QPaintEvent* /*event*/) {
         const int top = static_cast<int>(i) * rowHeight;
         painter.setPen(Qt::black);
         painter.drawText(QRect(0, top, labelWidth - 6, rowHeight),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8(label));
+                         Qt::AlignRight | Qt::AlignVCenter, tr(label));
         const QRect track(labelWidth, top + 3, barSpace, rowHeight - 6);
         painter.fillRect(track, kDesignField);
         painter.fillRect(QRect(track.left(), track.top(),
@@ -130,7 +135,7 @@ TAdvisor::TAdvisor(QWidget* parent)
                                 Qt::MSWindowsFixedSizeDialogHint),
       gameReturn_(odds::BestPlayReturn()) {
     setObjectName(QStringLiteral("Form4"));
-    setWindowTitle(QStringLiteral("アドバイザー"));
+    setWindowTitle(tr("アドバイザー"));
     setFont(DesignFont(kProportionalGothic, 12, false));
     setFixedSize(kWidth, kHeight);
     move(600, 62); // beside the table
@@ -182,30 +187,32 @@ void TAdvisor::Follow(TableStage stage, const TGameState& state) {
     }
     if (advice_) {
         Label1->setText(MovesText(*advice_));
-        Label2->setText(advice_->hit ? QStringLiteral("次のカードでバーストする確率 %1")
-                                           .arg(PercentText(advice_->bustChance))
-                                     : QStringLiteral("HIT はできません"));
-        Label3->setText(QStringLiteral("ディーラーの最終合計（表のカード %1）").arg(RankName(up)));
+        Label2->setText(
+            advice_->hit
+                ? tr("次のカードでバーストする確率 %1").arg(PercentText(advice_->bustChance))
+                : tr("HIT はできません"));
+        Label3->setText(tr("ディーラーの最終合計（表のカード %1）").arg(RankName(up)));
         Chart1->SetFinish(odds::DealerFinishOf(up));
     } else {
-        Label1->setText(
-            QStringLiteral("最善手での期待値 %1%").arg(SignedReturn(gameReturn_ * 100)));
-        Label2->setText(QStringLiteral("1 勝負あたり、賭け金に対して"));
-        Label3->setText(QStringLiteral("HIT か STAND を選ぶときは、\nそれぞれの期待値を示します"));
+        Label1->setText(tr("最善手での期待値 %1%").arg(SignedReturn(gameReturn_ * 100)));
+        Label2->setText(tr("1 勝負あたり、賭け金に対して"));
+        Label3->setText(tr("HIT か STAND を選ぶときは、\nそれぞれの期待値を示します"));
         Chart1->SetFinish(std::nullopt);
     }
     Announce();
 }
 
 QString TAdvisor::Summary() const {
-    QStringList parts{QStringLiteral("アドバイザー")};
+    QStringList parts{tr("アドバイザー")};
     if (advice_) {
-        parts << MovesText(*advice_).remove(QStringLiteral("★")).replace(" / ", "、");
+        parts << MovesText(*advice_)
+                     .remove(QStringLiteral("★"))
+                     .replace(" / ", QCoreApplication::translate("Spoken", "、"));
         if (advice_->hit)
-            parts << QStringLiteral("%1 が有利").arg(MoveName(advice_->best));
+            parts << tr("%1 が有利").arg(MoveName(advice_->best));
         parts << Label2->text();
         if (const auto& finish = Chart1->Finish())
-            parts << QStringLiteral("ディーラーのバースト %1").arg(PercentText(finish->bust));
+            parts << tr("ディーラーのバースト %1").arg(PercentText(finish->bust));
     } else {
         parts << Label1->text() << Label2->text();
     }

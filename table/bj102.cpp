@@ -5,15 +5,18 @@
 #include "table/bj102.h"
 
 #include "help/bj102h.h"
+#include "platform/errorbox.h"
 #include "platform/sound.h"
 #include "record/bestrecord.h"
 #include "record/bj102d.h"
+#include "record/settings.h"
 #include "rtl/rtl.h"
 #include "rules/gamestate.h"
 #include "rules/settlement.h"
 #include "table/advisor.h"
 #include "table/speeds.h"
 
+#include <QMessageBox>
 #include <QString>
 #include <optional>
 
@@ -242,9 +245,9 @@ void TForm1::Timer11Timer() {
     }
 
     if (GameState.ResultTally == Tally::Loss)
-        sounds_.Play("lose.wav", SoundMode::Async);
+        PlaySound("lose.wav", SoundMode::Async);
     else if (GameState.ResultTally == Tally::Win)
-        sounds_.Play("win.wav", SoundMode::Async);
+        PlaySound("win.wav", SoundMode::Async);
 
     Timer11->SetEnabled(false);
 }
@@ -315,6 +318,26 @@ void TForm1::Clear1Click() {
         throw;
     }
     close();
+}
+
+// The switch takes effect at once, and the next start keeps it. A store that refuses the
+// save is reported; the switch stays as chosen for this run.
+void TForm1::Sound1Click() {
+    CurrentSettings().sound = Sound1->isChecked();
+    WriteSettings(CurrentSettings());
+}
+
+// The choice is kept for the next start, which shows every window in that language; the
+// windows open now keep theirs.
+void TForm1::Language1Click(LanguageChoice choice) {
+    if (CurrentSettings().language == choice)
+        return;
+    CurrentSettings().language = choice;
+    WriteSettings(CurrentSettings());
+    QMessageBox box(QMessageBox::Information, ApplicationTitle(),
+                    tr("言語は次に起動したときから変わります。"), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void TForm1::Exit1Click() {

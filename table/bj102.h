@@ -11,6 +11,7 @@
 #include "platform/picture.h"
 #include "platform/sound.h"
 #include "platform/timer.h"
+#include "record/settings.h"
 #include "rules/gamestate.h"
 #include "table/spoken.h"
 #include "table/tablewidgets.h"
@@ -43,6 +44,7 @@ public:
     // The menu.
     QMenu* KG1 = nullptr;       // "ゲーム(&G)"
     QAction* Repeat1 = nullptr; // "やり直し(&R)", F5: a new game (FormCreate)
+    QAction* Sound1 = nullptr;  // "効果音(&O)", checkable: the sounds on or off (settings)
     QAction* Exit1 = nullptr;   // "終了(&E)", F10, Ctrl+Q: closes the table, ending the game
     QMenu* KR1 = nullptr;       // "記録(&R)"
     QAction* Best1 = nullptr;   // "最高記録(&B)": shows the record dialog
@@ -50,6 +52,11 @@ public:
     QMenu* KH1 = nullptr;      // "ヘルプ(&P)"
     QAction* KH2 = nullptr;    // "ヘルプ(&P)", F1: shows the help dialog
     QAction* Advice1 = nullptr; // "アドバイザー(&A)", F2: opens or closes the advisor
+    // "言語(&L)": the language, one of three, kept in the settings for the next start.
+    QMenu* Language1 = nullptr;
+    QAction* Automatic1 = nullptr; // "自動": the desktop's display language
+    QAction* Japanese1 = nullptr;  // "日本語"
+    QAction* English1 = nullptr;   // "English"
 
     // The table area (client area) and its controls.
     TTableArea* TableArea = nullptr; // the green table below the menu bar
@@ -141,11 +148,13 @@ public:
     void Button13Click();
     void Button14Click();
     void Button15Click();
+    void Sound1Click();
     void Exit1Click();
     void Best1Click();
     void Clear1Click();
     void KH2Click();
     void Advice1Click();
+    void Language1Click(LanguageChoice choice);
     void Timer1Timer();
     void Timer2Timer();
     void Timer3Timer();
@@ -216,6 +225,9 @@ private:
     // (soundwait.h), the news queued meanwhile among them: that news is told once the
     // step is done, as it would be without the wait.
     void PlayCardSound();
+
+    // Plays a sound through sounds_ while the sound switch is on; nothing otherwise.
+    void PlaySound(const char* fileName, SoundMode mode);
 
     // Where the cards' and the results' sounds are played.
     SoundPlayer& sounds_;

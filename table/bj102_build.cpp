@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/sound.h"
+#include "record/settings.h"
 #include "rules/gamestate.h"
 #include "table/advisor.h"
 #include "table/bj102.h"
@@ -14,6 +15,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -137,7 +139,7 @@ TForm1::~TForm1() {
     // Qt moves the focus and hides the menus while it takes the window apart, after this
     // destructor has run: no slot of the table may run on what is left of it then.
     disconnect(qApp, &QApplication::focusChanged, this, &TForm1::FocusChanged);
-    for (QMenu* menu : {KG1, KR1, KH1})
+    for (QMenu* menu : {KG1, KR1, KH1, Language1})
         menu->disconnect(this);
 }
 
@@ -165,36 +167,60 @@ void TForm1::CreateMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName("MainMenu1");
 
-    KG1 = bar->addMenu("ゲーム(&G)");
+    KG1 = bar->addMenu(tr("ゲーム(&G)"));
     KG1->setObjectName("KG1");
-    Repeat1 = KG1->addAction("やり直し(&R)");
+    Repeat1 = KG1->addAction(tr("やり直し(&R)"));
     Repeat1->setObjectName("Repeat1");
     Repeat1->setShortcut(QKeySequence(Qt::Key_F5));
-    Exit1 = KG1->addAction("終了(&E)");
+    Sound1 = KG1->addAction(tr("効果音(&O)"));
+    Sound1->setObjectName("Sound1");
+    Sound1->setCheckable(true);
+    Sound1->setChecked(CurrentSettings().sound);
+    Exit1 = KG1->addAction(tr("終了(&E)"));
     Exit1->setObjectName("Exit1");
     // F10 as designed, shown in the menu; Ctrl+Q as every desktop quits.
     Exit1->setShortcuts({QKeySequence(Qt::Key_F10), QKeySequence(Qt::CTRL | Qt::Key_Q)});
 
-    KR1 = bar->addMenu("記録(&R)");
+    KR1 = bar->addMenu(tr("記録(&R)"));
     KR1->setObjectName("KR1");
-    Best1 = KR1->addAction("最高記録(&B)");
+    Best1 = KR1->addAction(tr("最高記録(&B)"));
     Best1->setObjectName("Best1");
-    Clear1 = KR1->addAction("記録クリア(&C)");
+    Clear1 = KR1->addAction(tr("記録クリア(&C)"));
     Clear1->setObjectName("Clear1");
 
-    KH1 = bar->addMenu("ヘルプ(&P)");
+    KH1 = bar->addMenu(tr("ヘルプ(&P)"));
     KH1->setObjectName("KH1");
-    KH2 = KH1->addAction("ヘルプ(&P)");
+    KH2 = KH1->addAction(tr("ヘルプ(&P)"));
     KH2->setObjectName("KH2");
     KH2->setShortcut(QKeySequence(Qt::Key_F1));
-    Advice1 = KH1->addAction("アドバイザー(&A)");
+    Advice1 = KH1->addAction(tr("アドバイザー(&A)"));
     Advice1->setObjectName("Advice1");
     Advice1->setShortcut(QKeySequence(Qt::Key_F2));
+    // The languages, each named in its own script, so that a player who cannot read the one
+    // shown finds their own.
+    Language1 = KH1->addMenu(tr("言語(&L)"));
+    Language1->setObjectName("Language1");
+    auto* languages = new QActionGroup(Language1);
+    const std::pair<QAction**, LanguageChoice> choices[] = {
+        {&Automatic1, LanguageChoice::Automatic},
+        {&Japanese1, LanguageChoice::Japanese},
+        {&English1, LanguageChoice::English}};
+    Automatic1 = Language1->addAction(tr("自動"));
+    Japanese1 = Language1->addAction(QStringLiteral("日本語"));
+    English1 = Language1->addAction(QStringLiteral("English"));
+    Automatic1->setObjectName("Automatic1");
+    Japanese1->setObjectName("Japanese1");
+    English1->setObjectName("English1");
+    for (const auto& [action, choice] : choices) {
+        (*action)->setCheckable(true);
+        (*action)->setChecked(CurrentSettings().language == choice);
+        languages->addAction(*action);
+    }
 
     // The shortcuts also work while the record or help dialog is the active window.
     for (QAction* action : {Repeat1, Exit1, Best1, Clear1, KH2, Advice1})
         action->setShortcutContext(Qt::ApplicationShortcut);
-    for (QMenu* menu : {KG1, KR1, KH1})
+    for (QMenu* menu : {KG1, KR1, KH1, Language1})
         menu->setFont(font());
 }
 
@@ -321,28 +347,26 @@ void TForm1::NameControls() {
                 [this, slot] { UpdateCardName(slot); });
     }
 
-    spokenValues_ = {{{Label2, "ディーラーの合計", ""},
-                      {Label4, "プレイヤーの合計", ""},
-                      {Label7, "所持金", "円"},
-                      {Label8, "掛け金", "円"},
-                      {Label11, "勝ち", "回"},
-                      {Label12, "負け", "回"},
-                      {Label13, "メッセージ", ""}}};
+    spokenValues_ = {{{Label2, QT_TR_NOOP("ディーラーの合計"), ""},
+                      {Label4, QT_TR_NOOP("プレイヤーの合計"), ""},
+                      {Label7, QT_TR_NOOP("所持金"), QT_TR_NOOP("%1円")},
+                      {Label8, QT_TR_NOOP("掛け金"), QT_TR_NOOP("%1円")},
+                      {Label11, QT_TR_NOOP("勝ち"), QT_TR_NOOP("%1回")},
+                      {Label12, QT_TR_NOOP("負け"), QT_TR_NOOP("%1回")},
+                      {Label13, QT_TR_NOOP("メッセージ"), ""}}};
     for (const SpokenValue& value : spokenValues_)
         UpdateValueName(value.label);
 
-    Edit1->setAccessibleName(QStringLiteral("掛け金"));
-    Edit1->setAccessibleDescription(QStringLiteral("賭ける金額を円で入力します"));
+    Edit1->setAccessibleName(tr("掛け金"));
+    Edit1->setAccessibleDescription(tr("賭ける金額を円で入力します"));
 
-    Button1->setAccessibleDescription(QStringLiteral("入力した掛け金で勝負を始めます"));
-    Button2->setAccessibleDescription(QStringLiteral("カードをもう1枚引きます"));
-    Button3->setAccessibleDescription(
-        QStringLiteral("カードを引くのをやめ、ディーラーの番にします"));
-    Button4->setAccessibleDescription(QStringLiteral("次の勝負に進みます"));
+    Button1->setAccessibleDescription(tr("入力した掛け金で勝負を始めます"));
+    Button2->setAccessibleDescription(tr("カードをもう1枚引きます"));
+    Button3->setAccessibleDescription(tr("カードを引くのをやめ、ディーラーの番にします"));
+    Button4->setAccessibleDescription(tr("次の勝負に進みます"));
     for (int d = 0; d < 10; ++d)
-        buttons_[4 + d]->setAccessibleDescription(
-            QStringLiteral("掛け金の欄に %1 を書き足します").arg(d));
-    Button15->setAccessibleDescription(QStringLiteral("掛け金の欄を空にします"));
+        buttons_[4 + d]->setAccessibleDescription(tr("掛け金の欄に %1 を書き足します").arg(d));
+    Button15->setAccessibleDescription(tr("掛け金の欄を空にします"));
 }
 
 void TForm1::UpdateCardName(int slot) {
@@ -366,11 +390,21 @@ void TForm1::ConnectHandlers() {
         return [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); };
     };
     connect(Repeat1, &QAction::triggered, this, handledBy(&TForm1::FormCreate));
+    connect(Sound1, &QAction::triggered, this, handledBy(&TForm1::Sound1Click));
     connect(Exit1, &QAction::triggered, this, handledBy(&TForm1::Exit1Click));
     connect(Best1, &QAction::triggered, this, handledBy(&TForm1::Best1Click));
     connect(Clear1, &QAction::triggered, this, handledBy(&TForm1::Clear1Click));
     connect(KH2, &QAction::triggered, this, handledBy(&TForm1::KH2Click));
     connect(Advice1, &QAction::triggered, this, handledBy(&TForm1::Advice1Click));
+    const std::pair<QAction*, LanguageChoice> languages[] = {
+        {Automatic1, LanguageChoice::Automatic},
+        {Japanese1, LanguageChoice::Japanese},
+        {English1, LanguageChoice::English}};
+    for (const auto& language : languages) {
+        const LanguageChoice choice = language.second;
+        connect(language.first, &QAction::triggered, this,
+                [this, choice] { RunHandler([this, choice] { Language1Click(choice); }); });
+    }
 
     using Handler = void (TForm1::*)();
     const Handler clicks[] = {

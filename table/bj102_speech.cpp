@@ -91,7 +91,15 @@ QStringList TForm1::News(bool withMoney) {
     return news;
 }
 
+void TForm1::PlaySound(const char* fileName, SoundMode mode) {
+    if (Sound1->isChecked())
+        sounds_.Play(fileName, mode);
+}
+
 void TForm1::PlayCardSound() {
+    // Without the sound nothing is waited for, and the news goes out as it comes.
+    if (!Sound1->isChecked())
+        return;
     holdingSpeech_ = true;
     sounds_.Play("hit.wav", SoundMode::Sync);
     holdingSpeech_ = false;

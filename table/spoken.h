@@ -14,8 +14,9 @@ QString SpokenCard(const QString& fileName);
 QString SlotPlaceName(int slot);
 // A card image's name: its place and the card it shows ("ディーラー 1枚目、スペードのエース").
 QString SpokenSlot(int slot, const QString& fileName);
-// A value label's name: what it holds, then the value with its unit ("所持金 500円"); the
-// title alone while the label is empty.
+// A value label's name: what it holds, then the value in its unit's pattern ("所持金" and
+// "%1円" give "所持金 500円"; an empty unit, the value alone); the title alone while the label
+// is empty. Title and unit are translated in the context "TForm1".
 QString SpokenValueName(const char* title, const QString& value, const char* unit);
 
 // Where a hand stands, as the table area tells it.

@@ -69,10 +69,11 @@ struct ProgramCase {
     const char* errStart; // likewise for standard error
 };
 
-// The real program with no display at all: nothing of the toolkit may start. The locale's
-// variables decide the language as for the C library: LC_ALL over LC_MESSAGES over LANG.
+// The real program with no display at all: nothing of the toolkit may start. The display
+// language decides, as for the game's windows: LANGUAGE over LC_ALL over LC_MESSAGES over
+// LANG; Japanese for Japanese and for the C locale, English for any other.
 TEST(CommandLine, TheProgramAnswersWithoutADisplayInTheLocalesLanguage) {
-    const std::vector<const char*> english = {"LC_ALL=C"};
+    const std::vector<const char*> english = {"LC_ALL=en_US.UTF-8"};
     const std::vector<const char*> japanese = {"LANG=ja_JP.UTF-8"};
     const ProgramCase cases[] = {
         {english, {"--version"}, 0, "blackjack " BJ_VERSION "\nCopyright (C) ", nullptr},
@@ -103,9 +104,17 @@ TEST(CommandLine, TheProgramAnswersWithoutADisplayInTheLocalesLanguage) {
         // Which variable wins.
         {{"LANG=C", "LC_MESSAGES=ja_JP.UTF-8"}, {"-h"}, 0, "使い方: ", nullptr},
         {{"LANG=en_US.UTF-8", "LC_ALL=ja_JP.UTF-8"}, {"-h"}, 0, "使い方: ", nullptr},
-        {{"LANG=ja_JP.UTF-8", "LC_MESSAGES=C"}, {"-h"}, 0, "Usage: ", nullptr},
+        {{"LANG=en_US.UTF-8", "LC_MESSAGES=C"}, {"-h"}, 0, "使い方: ", nullptr},
         {{"LANG=ja_JP.UTF-8", "LC_ALL=en_US.UTF-8"}, {"-h"}, 0, "Usage: ", nullptr},
+        {{"LANGUAGE=de:ja", "LANG=ja_JP.UTF-8"}, {"-h"}, 0, "Usage: ", nullptr},
+        {{"LANGUAGE=ja", "LC_ALL=en_US.UTF-8"}, {"-h"}, 0, "使い方: ", nullptr},
+        {{"LANGUAGE=", "LANG=ja_JP.UTF-8"}, {"-h"}, 0, "使い方: ", nullptr},
         {{"LANG=de_DE.UTF-8"}, {"-h"}, 0, "Usage: ", nullptr},
+        {{"LANG=fr_FR.UTF-8"}, {"-h"}, 0, "Usage: ", nullptr},
+        {{"LANG=POSIX"}, {"-h"}, 0, "使い方: ", nullptr},
+        {{}, {"-h"}, 0, "使い方: ", nullptr},
+        {{"LANG=xx_YY.UTF-8"}, {"-h"}, 0, "Usage: ", nullptr},
+        {{"LANG=@@@broken"}, {"-h"}, 0, "Usage: ", nullptr},
     };
     QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANG", "LC_ALL",

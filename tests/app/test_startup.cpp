@@ -7,6 +7,7 @@
 #include "record/bestrecord.h"
 #include "record/bj102d.h"
 #include "record/regini.h"
+#include "record/settings.h"
 #include "rules/gamestate.h"
 #include "table/bj102.h"
 #include "tests/app/xserver.h"
@@ -42,6 +43,7 @@ protected:
         GameState = TGameState{};
         // A fresh record store for each test.
         QFile::remove(TRegIniFile(kRecordRoot).FileName());
+        QFile::remove(SettingsLocation());
         // The window icon lies beside the pictures.
         QDir().mkpath(assets.File("icons"));
         for (const char* icon : {"icons/blackjack-16.png", "icons/blackjack-32.png",
@@ -294,6 +296,36 @@ TEST_F(StartupTest, CreationFailuresAreReportedInOrderBeforeTheTableIsShown) {
     EXPECT_EQ(Form1->Label13->text().toStdString(), "") << "the rest of the new game is undone";
 }
 
+TEST_F(StartupTest, ADamagedSettingsStoreStartsWithTheDefaultsAndSaysSoLeavingTheRecord) {
+    {
+        QSettings file(QSettings::IniFormat, QSettings::UserScope, kRecordOrganization,
+                       kRecordApplication);
+        file.setValue("BJ/Money/Money", "900");
+    }
+    const QByteArray record = [] {
+        QFile file(TRegIniFile(kRecordRoot).FileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(record.isEmpty());
+    {
+        QFile file(SettingsLocation());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Settings]\nSound=maybe\nLanguage=??\n");
+    }
+    CurrentSettings().sound = false;
+    ErrorBoxCatcher boxes;
+    forms = StartBlackJack(clock);
+    QTRY_COMPARE(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Messages().front().endsWith(QStringLiteral("既定の設定で始めます.")))
+        << boxes.Messages().front().toStdString();
+    EXPECT_TRUE(boxes.Messages().front().contains(SettingsLocation()));
+    EXPECT_EQ(CurrentSettings(), GameSettings{});
+    EXPECT_TRUE(Form1->Sound1->isChecked());
+    QFile file(TRegIniFile(kRecordRoot).FileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), record) << "the record is not the settings' concern";
+}
+
 TEST_F(StartupTest, CloseThatCannotSaveKeepsTheTableOpen) {
     Start();
     const QString folder = BlockTheStore();
@@ -422,8 +454,10 @@ TEST_F(StartupTest, ASignalWhileAFailedCloseShowsItsBoxEndsTheGameWithStatusOne)
 TEST(StartWithoutDisplay, PrintsOneLineAndExitsWithStatusOne) {
     QProcess game;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE"})
         env.remove(QString::fromLatin1(name));
+    // An English desktop: the C locale speaks Japanese.
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
     game.setProcessEnvironment(env);
     game.start(QStringLiteral(BJ_PROGRAM), {});
     ASSERT_TRUE(game.waitForFinished(30'000)) << "the program did not end";

@@ -252,12 +252,18 @@ TEST_F(LayoutTest, MenuHasItsItemsCaptionsAndShortcuts) {
     };
     const Item items[] = {
         {form->KG1, form->Repeat1, "Repeat1", "やり直し(&R)", QKeySequence(Qt::Key_F5)},
+        // Not in the design: the sound switch, on a letter the table leaves free.
+        {form->KG1, form->Sound1, "Sound1", "効果音(&O)", QKeySequence()},
         {form->KG1, form->Exit1, "Exit1", "終了(&E)", QKeySequence(Qt::Key_F10)},
         {form->KR1, form->Best1, "Best1", "最高記録(&B)", QKeySequence()},
         {form->KR1, form->Clear1, "Clear1", "記録クリア(&C)", QKeySequence()},
         {form->KH1, form->KH2, "KH2", "ヘルプ(&P)", QKeySequence(Qt::Key_F1)},
         // Not in the design: the advisor, on a key and a letter the table leaves free.
         {form->KH1, form->Advice1, "Advice1", "アドバイザー(&A)", QKeySequence(Qt::Key_F2)},
+        // Not in the design: the languages, each in its own script.
+        {form->Language1, form->Automatic1, "Automatic1", "自動", QKeySequence()},
+        {form->Language1, form->Japanese1, "Japanese1", "日本語", QKeySequence()},
+        {form->Language1, form->English1, "English1", "English", QKeySequence()},
     };
     for (const Item& item : items) {
         SCOPED_TRACE(item.name);
@@ -269,9 +275,11 @@ TEST_F(LayoutTest, MenuHasItsItemsCaptionsAndShortcuts) {
             EXPECT_EQ(item.action->shortcutContext(), Qt::ApplicationShortcut);
         }
     }
-    EXPECT_EQ(form->KG1->actions().size(), 2);
+    EXPECT_EQ(form->KG1->actions().size(), 3);
     EXPECT_EQ(form->KR1->actions().size(), 2);
-    EXPECT_EQ(form->KH1->actions().size(), 2);
+    EXPECT_EQ(form->KH1->actions().size(), 3);
+    EXPECT_EQ(form->KH1->actions().back()->menu(), form->Language1);
+    EXPECT_EQ(form->Language1->title(), QString("言語(&L)"));
 }
 
 TEST_F(LayoutTest, FocusOrderRunsFromTheStakeFieldThroughTheButtons) {

@@ -3,7 +3,9 @@
 // every winning hand, lose.wav for every lost one, nothing for a draw. The sounds are noted
 // by the fixture's player (TestSounds) as the real window plays them.
 
+#include "record/settings.h"
 #include "rules/settlement.h"
+#include "tests/support/storefolder/storefolder.h"
 #include "tests/support/tablefixture/tablefixture.h"
 
 #include <vector>
@@ -91,6 +93,80 @@ TEST_F(HandSounds, EachResultHasItsOwnSoundInTheBackground) {
         clock.RunUntilIdle();
         EXPECT_EQ(sounds.Take(), CardSounds(0)) << "after the result";
     }
+}
+
+// The sound switch of the game menu: on by default, kept in the settings, and with it off
+// nothing is played and nothing waits, while every step keeps its time.
+class SoundSwitch : public TableTest {
+protected:
+    void SetUp() override {
+        TableTest::SetUp();
+        CurrentSettings() = GameSettings{};
+        OpenTable();
+    }
+    void TearDown() override {
+        TableTest::TearDown();
+        CurrentSettings() = GameSettings{};
+    }
+
+    // Plays one hand with a hit and a dealer's draw to its result; the times of its timed
+    // steps after the BET, and after the STAND.
+    std::vector<std::int64_t> TimedSteps() {
+        std::vector<std::int64_t> times;
+        const auto runSteps = [&] {
+            const std::int64_t start = clock.Now();
+            while (const auto due = clock.NextDue()) {
+                times.push_back(*due - start);
+                clock.Advance(*due - clock.Now());
+            }
+        };
+        ArrangeDeal(Cards({10, 6}, {5, 4}));
+        PlaceBet("100");
+        SetCard(GameState, kFirstPlayerSlot + 2, 3, 10);
+        SetCard(GameState, kFirstDealerSlot + 2, 3, 2);
+        runSteps();
+        Click(form->Button2);
+        EXPECT_EQ(form->Label4->text().toStdString(), "19") << "HIT shows its card at once";
+        Click(form->Button3);
+        runSteps();
+        EXPECT_EQ(form->Label13->text().toStdString(), kWin);
+        Click(form->Button4);
+        return times;
+    }
+
+    StoreFolder store;
+};
+
+TEST_F(SoundSwitch, IsOnByDefaultAndKeptForTheNextStart) {
+    EXPECT_TRUE(form->KG1->actions().contains(form->Sound1));
+    EXPECT_TRUE(form->Sound1->isCheckable());
+    EXPECT_TRUE(form->Sound1->isChecked());
+
+    form->Sound1->trigger();
+    EXPECT_FALSE(form->Sound1->isChecked());
+    EXPECT_EQ(ReadSettings().settings, (GameSettings{false, LanguageChoice::Automatic}));
+
+    // The next start reads the settings into CurrentSettings; a new table takes them.
+    CurrentSettings() = ReadSettings().settings;
+    OpenTable();
+    EXPECT_FALSE(form->Sound1->isChecked());
+    form->Sound1->trigger();
+    EXPECT_TRUE(ReadSettings().settings.sound);
+}
+
+TEST_F(SoundSwitch, OffPlaysNothingWaitsForNothingAndKeepsTheTiming) {
+    const std::vector<std::int64_t> withSound = TimedSteps();
+    EXPECT_EQ(sounds.Take().size(), 8u) << "four dealt, one hit, two turned, the win";
+
+    form->Sound1->trigger();
+    const std::vector<std::int64_t> silent = TimedSteps();
+    EXPECT_EQ(sounds.Take(), CardSounds(0)) << "no sound is started";
+    EXPECT_EQ(silent, withSound);
+    EXPECT_EQ(silent, (std::vector<std::int64_t>{500, 1000, 1500, 2000, 500, 1000, 1500}));
+
+    form->Sound1->trigger();
+    TimedSteps();
+    EXPECT_EQ(sounds.Take().size(), 8u) << "switched on again";
 }
 
 } // namespace

@@ -1,0 +1,380 @@
+// The game in English: which language the real windows show under which environment, and,
+// under English, every window, box and piece of news free of Japanese, every text whole in
+// its control, and the English help readable to its end. The tests run at the display scale
+// the process was started with (QT_SCALE_FACTOR: tests/app/CMakeLists.txt runs them at 1, 1.5
+// and 2).
+
+#include "app/startup.h"
+#include "help/bj102h.h"
+#include "platform/translation.h"
+#include "record/bj102d.h"
+#include "record/settings.h"
+#include "table/advisor.h"
+#include "table/bj102.h"
+#include "table/gamestate.h"
+#include "tests/support/assetfolder.h"
+#include "tests/support/errorboxcatcher.h"
+#include "tests/support/storefolder/storefolder.h"
+#include "tests/support/testclock/testclock.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+bool IsJapanese(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x3000 && u <= 0x30FF) || (u >= 0x3400 && u <= 0x4DBF) ||
+           (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF);
+}
+
+bool HasJapanese(const QString& text) {
+    return std::any_of(text.begin(), text.end(), IsJapanese);
+}
+
+// Every text of a window that a player sees or hears: its title, its controls' texts, names
+// and descriptions, its menus and their items. The one item that names Japanese in its own
+// script is left out.
+QStringList TextsOf(QWidget* window) {
+    QStringList texts;
+    const auto add = [&texts](const QObject* where, const QString& text) {
+        if (!text.isEmpty())
+            texts << where->objectName() + QStringLiteral(": ") + text;
+    };
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : widgets) {
+        add(widget, widget->windowTitle());
+        add(widget, widget->accessibleName());
+        add(widget, widget->accessibleDescription());
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            add(widget, label->text());
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            add(widget, button->text());
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            add(widget, edit->text());
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(widget))
+            add(widget, memo->toPlainText());
+        if (auto* menu = qobject_cast<QMenu*>(widget))
+            add(widget, menu->title());
+        for (QAction* action : widget->actions())
+            if (action->objectName() != QLatin1String("Japanese1"))
+                add(action, action->text());
+    }
+    return texts;
+}
+
+QStringList JapaneseIn(const QStringList& texts) {
+    QStringList found;
+    for (const QString& text : texts)
+        if (HasJapanese(text))
+            found << text;
+    return found;
+}
+
+// The texts of a window wider than their controls: each line of a label against the label's
+// room, a button's caption against the button.
+QStringList Clipped(QWidget* window) {
+    QStringList clipped;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(window))
+            continue;
+        const QFontMetrics metrics(widget->font());
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            for (const QString& line : label->text().split(QLatin1Char('\n')))
+                if (metrics.horizontalAdvance(line) > label->contentsRect().width())
+                    clipped << label->objectName() + QStringLiteral(": ") + line;
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            QString caption = button->text();
+            caption.remove(QLatin1Char('&'));
+            if (metrics.horizontalAdvance(caption) > button->width() - 4)
+                clipped << button->objectName() + QStringLiteral(": ") + caption;
+        }
+    }
+    return clipped;
+}
+
+// The display-language variables, set for one case and put back after.
+class LanguageEnvironment {
+public:
+    static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    LanguageEnvironment() {
+        for (std::size_t i = 0; i < std::size(kNames); ++i) {
+            if (qEnvironmentVariableIsSet(kNames[i]))
+                saved_[i] = qgetenv(kNames[i]);
+            qunsetenv(kNames[i]);
+        }
+    }
+    ~LanguageEnvironment() {
+        for (std::size_t i = 0; i < std::size(kNames); ++i) {
+            if (saved_[i])
+                qputenv(kNames[i], *saved_[i]);
+            else
+                qunsetenv(kNames[i]);
+        }
+    }
+    void Set(const char* name, const char* value) { qputenv(name, value); }
+
+private:
+    std::optional<QByteArray> saved_[std::size(kNames)];
+};
+
+class EnglishTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        DestroyForms();
+        CurrentSettings() = GameSettings{};
+        InstallLanguage(ProgramLanguage::Japanese);
+    }
+
+    // Starts the game as the program does, under the environment as it is then.
+    void Start() {
+        GameState = TGameState{};
+        StartBlackJack(clock);
+        Form1->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    }
+
+    void StartInEnglish() {
+        environment.Set("LANG", "en_GB.UTF-8");
+        Start();
+        ASSERT_EQ(InstalledLanguage(), ProgramLanguage::English);
+    }
+
+    void Click(QAbstractButton* button) {
+        ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    void RunTimers() {
+        while (const auto due = clock.NextDue())
+            clock.Advance(*due - clock.Now());
+    }
+
+    LanguageEnvironment environment;
+    StoreFolder store;
+    AssetFolder assets;
+    TestClock clock{40'000'000};
+};
+
+// The suite is named after the scale it runs at (tests/app/CMakeLists.txt).
+using BJ_ENGLISH_SUITE = EnglishTest;
+
+TEST_F(BJ_ENGLISH_SUITE, TheDisplayLanguageDecidesTheLanguageOfTheWindows) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> variables;
+        bool english;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{{"LANG", "ja_JP.UTF-8"}}, false},
+        {{{"LANG", "en_US.UTF-8"}}, true},
+        {{{"LANG", "de_DE.UTF-8"}}, true},
+        {{{"LANG", "fr_FR"}}, true},
+        {{{"LANG", "C"}}, false},
+        {{{"LANG", "POSIX"}}, false},
+        {{{"LANG", "C.UTF-8"}}, false},
+        {{{"LANG", "xx_QQ.UTF-8"}}, true}, // a language no one knows
+        {{{"LANG", "@@@ broken"}}, true},  // not a locale name at all
+        {{{"LANG", "jap"}}, true},         // not Japanese, though it starts alike
+        {{{"LC_MESSAGES", "ja_JP.UTF-8"}, {"LANG", "en_US.UTF-8"}}, false},
+        {{{"LC_MESSAGES", "de_DE.UTF-8"}, {"LANG", "ja_JP.UTF-8"}}, true},
+        {{{"LC_ALL", "en_US.UTF-8"}, {"LC_MESSAGES", "ja_JP.UTF-8"}}, true},
+        {{{"LC_ALL", "C"}, {"LANG", "fr_FR.UTF-8"}}, false},
+        {{{"LANGUAGE", "ja"}, {"LC_ALL", "en_US.UTF-8"}}, false},
+        {{{"LANGUAGE", "fr:ja"}, {"LANG", "ja_JP.UTF-8"}}, true},
+        {{{"LANGUAGE", ""}, {"LANG", "de_DE.UTF-8"}}, true},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        LanguageEnvironment scoped;
+        for (const auto& [name, value] : c.variables) {
+            scoped.Set(name, value);
+            shown += std::string(name) + "=" + value + " ";
+        }
+        SCOPED_TRACE(shown);
+        Start();
+        EXPECT_EQ(Form1->KG1->title().toStdString(), c.english ? "&Game" : "ゲーム(&G)");
+        EXPECT_EQ(Form2->windowTitle().toStdString(), c.english ? "Record" : "記録");
+        DestroyForms();
+    }
+}
+
+TEST_F(BJ_ENGLISH_SUITE, TheChoiceInTheMenuIsKeptAndOverridesTheDisplayLanguage) {
+    environment.Set("LANG", "ja_JP.UTF-8");
+    Start();
+    ASSERT_EQ(InstalledLanguage(), ProgramLanguage::Japanese);
+    EXPECT_TRUE(Form1->Automatic1->isChecked());
+    EXPECT_EQ(Form1->Japanese1->text().toStdString(), "日本語");
+    EXPECT_EQ(Form1->English1->text().toStdString(), "English");
+    {
+        ErrorBoxCatcher boxes;
+        Form1->English1->trigger();
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Messages().front().toStdString(), "言語は次に起動したときから変わります。");
+    }
+    EXPECT_TRUE(Form1->English1->isChecked());
+    EXPECT_EQ(ReadSettings().settings.language, LanguageChoice::English);
+    DestroyForms();
+
+    // The next start.
+    CurrentSettings() = ReadSettings().settings;
+    Start();
+    EXPECT_EQ(Form1->KG1->title().toStdString(), "&Game");
+    EXPECT_TRUE(Form1->English1->isChecked());
+    {
+        ErrorBoxCatcher boxes;
+        Form1->Japanese1->trigger();
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Messages().front().toStdString(),
+                  "The language changes the next time the game starts.");
+    }
+    DestroyForms();
+    CurrentSettings() = ReadSettings().settings;
+    environment.Set("LANG", "en_US.UTF-8");
+    Start();
+    EXPECT_EQ(Form1->KG1->title().toStdString(), "ゲーム(&G)");
+}
+
+TEST_F(BJ_ENGLISH_SUITE, AWholeGameShowsAndSaysNoJapaneseAndNoTextIsCut) {
+    StartInEnglish();
+    QStringList seen;
+    QStringList clipped;
+    const auto look = [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            seen << TextsOf(window);
+            clipped << Clipped(window);
+        }
+    };
+    // The advisor, the record and the help beside the table.
+    Form1->Advice1->trigger();
+    Form1->Best1->trigger();
+    Form1->KH2->trigger();
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    look();
+
+    // A hand by mouse: a stake on the keypad, a hit, STAND, the result, NEXT.
+    Click(Form1->Button6);
+    Click(Form1->Button5);
+    Click(Form1->Button5);
+    Click(Form1->Button1);
+    look();
+    RunTimers();
+    look();
+    // What a screen reader hears: the cards by name, where the hand stands.
+    QTRY_VERIFY(Form1->News1->accessibleName().contains(QStringLiteral("Player card 2, ")));
+    EXPECT_TRUE(Form1->News1->accessibleName().contains(QStringLiteral(" of ")))
+        << Form1->News1->accessibleName().toStdString();
+    const QString stage = Form1->TableArea->accessibleName();
+    EXPECT_TRUE(stage == QStringLiteral("Table, H for HIT, S for STAND") ||
+                stage == QStringLiteral("Table, S for STAND"))
+        << stage.toStdString();
+    Click(Form1->Button2);
+    look();
+    Click(Form1->Button3);
+    look();
+    RunTimers();
+    look();
+    QTRY_VERIFY(Form1->News1->accessibleName().contains(QStringLiteral("Money ")));
+    EXPECT_TRUE(Form1->News1->accessibleName().contains(QStringLiteral(" yen")))
+        << Form1->News1->accessibleName().toStdString();
+    Click(Form1->Button4);
+    look();
+    QTRY_COMPARE(Form1->TableArea->accessibleName(),
+                 QStringLiteral("Table, enter a stake, then BET"));
+    // A hand by keyboard: the stake typed, Enter, then S and N.
+    Form1->Edit1->setFocus();
+    QTest::keyClicks(Form1->Edit1, QStringLiteral("50"));
+    QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+    RunTimers();
+    look();
+    QTest::keyClick(Form1, Qt::Key_S);
+    RunTimers();
+    look();
+    if (Form1->Button4->isVisible())
+        QTest::keyClick(Form1, Qt::Key_N);
+    look();
+    // The game over, with the whole bankroll lost or won.
+    GameState.Money = 0;
+    Form1->Repeat1->trigger();
+    look();
+
+    seen.removeDuplicates();
+    clipped.removeDuplicates();
+    EXPECT_TRUE(JapaneseIn(seen).isEmpty()) << JapaneseIn(seen).join('\n').toStdString();
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join('\n').toStdString();
+    // The menus are the table's children: their items were among the texts seen.
+    EXPECT_TRUE(seen.contains(QStringLiteral("Sound1: S&ound effects")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("Language1: &Language")));
+}
+
+TEST_F(BJ_ENGLISH_SUITE, TheBoxesSpeakEnglishTheToolkitsOwnTextsIncluded) {
+    StartInEnglish();
+    ErrorBoxCatcher boxes;
+    // A stake that is no number, the clear-record question, answered No.
+    Form1->Edit1->setText(QStringLiteral("x"));
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    boxes.SetAnswer(QStringLiteral("No"));
+    Form1->Clear1->trigger();
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Boxes()[0].text.toStdString(), "'\u2068x\u2069' is not a valid integer value.");
+    EXPECT_EQ(boxes.Boxes()[1].caption.toStdString(), "Warning");
+    EXPECT_EQ(boxes.Boxes()[1].text.toStdString(), "Clear the record? Clearing it ends the game.");
+    EXPECT_EQ(boxes.Boxes()[1].buttons, (QStringList{"&Yes", "&No", "Cancel"}));
+    EXPECT_TRUE(Form1->isVisible());
+
+    // The stake field's own menu is the toolkit's, in English.
+    Form1->Edit1->setText(QStringLiteral("25"));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            Form1->Edit1->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(Form1->Edit1, &event);
+    QMenu* menu = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QMenu*>(widget); shown && shown->isVisible())
+            menu = shown;
+    ASSERT_NE(menu, nullptr);
+    const QStringList texts = TextsOf(menu);
+    menu->close();
+    EXPECT_TRUE(JapaneseIn(texts).isEmpty()) << JapaneseIn(texts).join('\n').toStdString();
+    EXPECT_FALSE(texts.filter(QStringLiteral("Select All")).isEmpty())
+        << texts.join(' ').toStdString();
+}
+
+TEST_F(BJ_ENGLISH_SUITE, TheEnglishHelpFitsItsMemoAndItsEndCanBeReached) {
+    StartInEnglish();
+    Form1->KH2->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form3));
+    QPlainTextEdit* memo = Form3->Memo1;
+    EXPECT_TRUE(memo->toPlainText().startsWith(QStringLiteral("BLACK JACK Ver.1.02 by Tovrik\n")));
+    EXPECT_FALSE(HasJapanese(memo->toPlainText()));
+    const QFontMetrics metrics(memo->font());
+    const int room = memo->viewport()->width() - 2 * int(memo->document()->documentMargin());
+    for (const QString& line : memo->toPlainText().split(QLatin1Char('\n')))
+        EXPECT_LE(metrics.horizontalAdvance(line), room) << line.toStdString();
+    EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0);
+
+    // Down to the end by the keyboard: the last line shows in the memo.
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_GT(memo->verticalScrollBar()->value(), 0);
+    const QRect last = memo->cursorRect();
+    EXPECT_TRUE(memo->viewport()->rect().contains(last)) << "the end is out of sight";
+    EXPECT_EQ(memo->textCursor().block().text().trimmed().toStdString(), "End");
+}
+
+} // namespace
