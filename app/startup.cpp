@@ -7,11 +7,11 @@
 #include "platform/errorbox.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
-#include "platform/rtl.h"
 #include "platform/translation.h"
 #include "record/bj102d.h"
 #include "record/regini.h"
 #include "record/settings.h"
+#include "rtl/rtl.h"
 #include "table/bj102.h"
 
 #include <QApplication>

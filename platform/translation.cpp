@@ -1,6 +1,6 @@
 #include "platform/translation.h"
 
-#include "platform/rtl.h"
+#include "rtl/rtl.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "record/settings.h"
 
-#include "platform/rtl.h"
 #include "record/bestrecord.h"
 #include "record/regini.h"
+#include "rtl/rtl.h"
 
 #include <QSettings>
 #include <optional>
