@@ -47,9 +47,14 @@ struct SessionManager::State {
                 }
                 IceConn connection = connections[i - listenCount];
                 if (IceProcessMessages(connection, nullptr, nullptr) != IceProcessMessagesSuccess) {
-                    // A connection that ends before its client registered, or after.
-                    if (IceConnectionStatus(connection) != IceConnectIOError)
-                        IceCloseConnection(connection);
+                    // A connection that ends before its client registered, or after: its
+                    // client's state and the connection itself are freed, also after an
+                    // I/O error (a client that went without a word).
+                    if (client && SmsGetIceConnection(client) == connection) {
+                        SmsCleanUp(client);
+                        client = nullptr;
+                    }
+                    IceCloseConnection(connection);
                     std::erase(connections, connection);
                     closed = closed || registered;
                     break; // the list has changed: poll again
@@ -159,8 +164,14 @@ SessionManager::SessionManager() : state_(std::make_unique<State>()) {
 }
 
 SessionManager::~SessionManager() {
-    for (IceConn connection : state_->connections)
+    // The client's state holds its connection open: freed first, the connection is then
+    // closed at once, without the shutdown negotiation no one is left to answer.
+    if (state_->client)
+        SmsCleanUp(state_->client);
+    for (IceConn connection : state_->connections) {
+        IceSetShutdownNegotiation(connection, False);
         IceCloseConnection(connection);
+    }
     if (state_->listenObjs)
         IceFreeListenObjs(state_->listenCount, state_->listenObjs);
 }

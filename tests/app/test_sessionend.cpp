@@ -295,6 +295,13 @@ protected:
         env.insert("DISPLAY", x.Display());
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("SESSION_MANAGER", manager.Address());
+        // Under AddressSanitizer: libxkbcommon-x11 hands strndup the X server's key map
+        // names, which are not NUL-terminated (strndup reads at most the length it is given),
+        // and the strict string checks count the read past them as an overflow. The game's
+        // own code is checked with them everywhere else.
+        const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+        if (!asan.isEmpty())
+            env.insert("ASAN_OPTIONS", asan + ":strict_string_checks=0");
         return env;
     }
 
