@@ -15,7 +15,9 @@
 #      stored by hand, and every value in its own place;
 #   6. a stored record lower than the bankroll is replaced when the game closes, a higher
 #      one kept;
-#   7. a value stored as any other type than a string (REG_DWORD, REG_BINARY, REG_QWORD,
+#   7. two copies, at 500 and at 400, closed together over a stored best that is slow to
+#      read, keep the higher bankroll whichever closes first (closetables.cpp closes them);
+#   8. a value stored as any other type than a string (REG_DWORD, REG_BINARY, REG_QWORD,
 #      REG_MULTI_SZ, REG_NONE) is refused with the error box, which names the value, at
 #      start and at the close, which is refused once and leaves the registry as it was; a
 #      REG_EXPAND_SZ is a string.
@@ -92,6 +94,8 @@ say() { printf '[smoke %3d s] %s\n' $((SECONDS - started)) "$*"; }
 
 c++ -std=c++20 -O2 -Wall -Wextra -Werror -o "$work/pixelwatch" "$here/pixelwatch.cpp" -lX11
 watch="$work/pixelwatch"
+x86_64-w64-mingw32-g++-posix -municode -std=c++20 -O2 -Wall -Wextra -Werror -static \
+    -o "$work/closetables.exe" "$here/closetables.cpp"
 
 display=
 for n in $(seq 64 127); do
@@ -817,6 +821,55 @@ done
 record_is 99999 12 34 "5/6/2007 8:09:10 PM" ||
     fail "a stored record of 99999 was not kept against a bankroll of 500: $(registry | paste -sd ' ')"
 ok "a stored record of 99999 is kept against a bankroll of 500, all four values as they were"
+
+# --- two copies closing at once --------------------------------------------------------------
+
+# Copies at 500 and at 400 (a stake of 100 on the table) are closed together (closetables
+# posts the close to the older, and 100 ms later to the younger), over a stored best of 100
+# that is slow to read (4 MiB of blanks before it: its read takes longer than that gap).
+# Unless one save waits for the other, both read 100 and both write, and the copy that
+# writes last decides: the stake goes into the younger copy, then into the older, so that
+# in one of the two rounds the lower bankroll would stay.
+race_record() {
+    {
+        printf 'REGEDIT4\r\n\r\n[-HKEY_CURRENT_USER\\Software\\BJ]\r\n'
+        printf '\r\n[HKEY_CURRENT_USER\\Software\\BJ\\Money]\r\n"Money"="'
+        head -c 4194304 /dev/zero | tr '\0' ' '
+        printf '100"\r\n'
+    } >"$work/race.reg"
+    wine reg import "$work/race.reg" >/dev/null 2>&1 || fail "wine reg import of the slow record failed"
+}
+# A stake of 100 on the table of the copy in front; staked is the bankroll it closes with.
+stake_in_play() {
+    xdotool type --delay 40 100
+    local empty_place
+    empty_place=$(colour 171 152)
+    xdotool key alt+b
+    wait_colour 171 152 "!$empty_place" || fail "the copy with the stake dealt no fourth card"
+    sleep 0.3
+    # After a blackjack the hand is settled at once, and the copy closes with 700.
+    staked=400
+    [ "$(colour 340 228)" != 008000 ] || staked=700
+}
+for staked_copy in second first; do
+    race_record
+    say "two copies closing at once, the stake in the $staked_copy"
+    launch_game
+    wait_for_table
+    first_table=$table first_pid=$game_pid
+    [ $staked_copy = second ] || stake_in_play
+    launch_game
+    wait_for_table "$first_table"
+    second_pid=$game_pid
+    [ $staked_copy = first ] || stake_in_play
+    best=$((staked > 500 ? staked : 500))
+    wine "$work/closetables.exe" "$caption" 100 >"$work/closetables.log" 2>&1 ||
+        fail "closetables found no table to close: $(cat "$work/closetables.log")"
+    for game_pid in "$first_pid" "$second_pid"; do wait_exit; done
+    [ "$(record_value Money)" = "$best" ] ||
+        fail "copies at 500 and $staked closing at once (the stake in the $staked_copy) stored Money $(record_value Money | cut -c1-20), not $best"
+done
+ok "two copies closing at once over a record slow to read keep the higher bankroll, whichever closes first"
 
 # --- a stored value of another type ---------------------------------------------------------
 
