@@ -34,7 +34,8 @@
 #      the folder, the shortcut and the entry, and leaves the record in HKCU\Software\BJ;
 #      run silently while the game runs, the installer (an upgrade) and the uninstaller wait,
 #      then fail with exit code 2 and leave the installed copy whole and listed, and go
-#      through once the game is closed; an install into a folder of other files (a player's,
+#      through once the game is closed; with its pages the installer asks to close it first
+#      (Cancel: exit code 2; Retry, once it is closed: the first page); an install into a folder of other files (a player's,
 #      another program's) is refused with exit code 2 and changes none of them, one into an
 #      empty folder is taken; the uninstall keeps a player's own files in the installed
 #      folder, and their folders, while every installed file goes.
@@ -548,6 +549,76 @@ if [ -n "$setup" ]; then
         esac
         ok "$name waits for a running game, then fails with status 2, the installed copy whole and listed; with the game closed it goes through"
     done
+
+    # With its pages, the installer asks to close the game before its first page, in a box of
+    # its own caption: Cancel (Esc) ends it with exit code 2, the installed copy whole; Retry
+    # (Enter, the first button) once the game is closed goes on to the first page.
+    setup_windows() { # the visible windows with the installer's caption, as "ID WIDTH"
+        # shellcheck disable=SC2034 # X, Y, HEIGHT, SCREEN and WINDOW are set by xdotool's output
+        local id X Y WIDTH HEIGHT SCREEN WINDOW
+        for id in $(xdotool search --onlyvisible --name "^BLACK JACK $version\$" 2>/dev/null || true); do
+            eval "$(xdotool getwindowgeometry --shell "$id")"
+            echo "$id $WIDTH"
+        done
+    }
+    # Waits for the installer's box (under 450 pixels wide) or page (wider); sets setup_window.
+    wait_setup_window() { # box|page
+        local id width
+        for _ in $(seq 300); do
+            while read -r id width; do
+                [ -n "$id" ] || continue
+                if { [ "$1" = box ] && [ "$width" -lt 450 ]; } ||
+                    { [ "$1" = page ] && [ "$width" -ge 450 ]; }; then
+                    setup_window=$id
+                    return 0
+                fi
+            done <<<"$(setup_windows)"
+            sleep 0.1
+        done
+        fail "no $1 of the installer on the screen within 30 s"
+    }
+    # Waits up to 30 s for a child to end; its status is the function's.
+    wait_child() { # PID WHAT
+        for _ in $(seq 300); do
+            kill -0 "$1" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -0 "$1" 2>/dev/null && fail "$2 did not end within 30 s"
+        wait "$1"
+    }
+    install_silently
+    for answer in cancel retry; do
+        before=$(installed_state)
+        start_game
+        wine "$setup" >"$work/setup-pages.log" 2>&1 &
+        pages=$!
+        wait_setup_window box
+        box=$setup_window
+        if [ $answer = cancel ]; then
+            xdotool windowfocus --sync "$box" key Escape
+            status=0
+            wait_child $pages "the installer after Cancel" || status=$?
+            [ $status -eq 2 ] || fail "Cancel in the box that asks to close the game ended the installer with $status, not 2"
+            [ "$(installed_state)" = "$before" ] || fail "Cancel in the box changed the installed copy"
+            close_game
+        else
+            # The box keeps the keyboard: the game is closed as a click on its frame would.
+            wine "$work/closetables.exe" "$caption" 0 >/dev/null 2>&1 || fail "no table to close"
+            wait_exit
+            xdotool windowfocus --sync "$box" key Return
+            wait_setup_window page
+            page=$setup_window
+            [ "$(installed_state)" = "$before" ] || fail "the installer's first page changed the installed copy"
+            # Esc on a page asks whether to quit; Enter says yes.
+            xdotool windowfocus --sync "$page" key Escape
+            wait_setup_window box
+            xdotool windowfocus --sync "$setup_window" key Return
+            wait_child $pages "the installer after Esc and Enter on its first page" || true
+        fi
+    done
+    ok "with its pages the installer asks to close a running game: Cancel ends it with status 2, Retry once the game is closed goes on"
+    uninstall_in_place "$installed_win" "$installed" ||
+        fail "the uninstall failed with status $?: $(cat "$work/uninstall.log")"
 
     # /D= at a folder holding files of others (a player's own files of the names the game's
     # have, another program's libraries): refused with status 2, each of those files as it
