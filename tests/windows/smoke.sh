@@ -896,8 +896,9 @@ ok "a stored record of 99999 is kept against a bankroll of 500, all four values 
 # --- two copies closing at once --------------------------------------------------------------
 
 # Copies at 500 and at 400 (a stake of 100 on the table) are closed together (closetables
-# posts the close to the older, and 100 ms later to the younger), over a stored best of 100
-# that is slow to read (4 MiB of blanks before it: its read takes longer than that gap).
+# posts the close to the older, and 50 ms later to the younger), over a stored best of 100
+# that is slow to read (2 MiB of blanks before it: its read takes longer than that gap, and
+# far less than the 10 s a save waits for another's on a loaded machine).
 # Unless one save waits for the other, both read 100 and both write, and the copy that
 # writes last decides: the stake goes into the younger copy, then into the older, so that
 # in one of the two rounds the lower bankroll would stay.
@@ -905,7 +906,7 @@ race_record() {
     {
         printf 'REGEDIT4\r\n\r\n[-HKEY_CURRENT_USER\\Software\\BJ]\r\n'
         printf '\r\n[HKEY_CURRENT_USER\\Software\\BJ\\Money]\r\n"Money"="'
-        head -c 4194304 /dev/zero | tr '\0' ' '
+        head -c 2097152 /dev/zero | tr '\0' ' '
         printf '100"\r\n'
     } >"$work/race.reg"
     wine reg import "$work/race.reg" >/dev/null 2>&1 || fail "wine reg import of the slow record failed"
@@ -917,10 +918,19 @@ stake_in_play() {
     empty_place=$(colour 171 152)
     xdotool key alt+b
     wait_colour 171 152 "!$empty_place" || fail "the copy with the stake dealt no fourth card"
-    sleep 0.3
-    # After a blackjack the hand is settled at once, and the copy closes with 700.
-    staked=400
-    [ "$(colour 340 228)" != 008000 ] || staked=700
+    # In play HIT shows (340, 228) and the copy closes with 400; after a blackjack the hand
+    # settles alone, NEXT shows instead (415, 228), and it closes with 700.
+    staked=
+    for _ in $(seq 200); do
+        if [ "$(colour 340 228)" != 008000 ]; then
+            staked=400
+        elif [ "$(colour 415 228)" != 008000 ]; then
+            staked=700
+        fi
+        [ -z "$staked" ] || return 0
+        sleep 0.05
+    done
+    fail "neither HIT nor NEXT showed within 10 s of the deal"
 }
 for staked_copy in second first; do
     race_record
@@ -934,7 +944,7 @@ for staked_copy in second first; do
     second_pid=$game_pid
     [ $staked_copy = first ] || stake_in_play
     best=$((staked > 500 ? staked : 500))
-    wine "$work/closetables.exe" "$caption" 100 >"$work/closetables.log" 2>&1 ||
+    wine "$work/closetables.exe" "$caption" 50 >"$work/closetables.log" 2>&1 ||
         fail "closetables found no table to close: $(cat "$work/closetables.log")"
     for game_pid in "$first_pid" "$second_pid"; do wait_exit; done
     [ "$(record_value Money)" = "$best" ] ||
