@@ -557,8 +557,10 @@ if [ -n "$setup" ]; then
         # shellcheck disable=SC2034 # X, Y, HEIGHT, SCREEN and WINDOW are set by xdotool's output
         local id X Y WIDTH HEIGHT SCREEN WINDOW
         for id in $(xdotool search --onlyvisible --name "^BLACK JACK $version\$" 2>/dev/null || true); do
-            eval "$(xdotool getwindowgeometry --shell "$id")"
-            echo "$id $WIDTH"
+            # A window that goes between the search and this look is left out.
+            WIDTH=0
+            eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null || true)"
+            [ "$WIDTH" -eq 0 ] || echo "$id $WIDTH"
         done
     }
     # Waits for the installer's box (under 450 pixels wide) or page (wider); sets setup_window.
