@@ -61,7 +61,7 @@ stage_list=(
     "fuzzing|every fuzzer for its full time, a minute unless FUZZ_SECONDS says otherwise, side by side (scripts/fuzz.sh), then the checks of .clang-tidy over the harnesses, which only the fuzz build compiles|after format"
     "windows|the Windows zip and installer, cross-built and checked (scripts/windows.sh, without its Wine run)|after format"
     "realtime|the tests labelled realtime of the GCC and the sanitizer builds, one at a time, each with one retry|when all of the above but orca have ended"
-    "wine|under Wine in a fresh prefix: the installer installed silently, a hand played from its shortcut, every registry type but strings refused, the installer run again over itself and removed; then the zip played (tests/windows/smoke.sh)|beside realtime"
+    "wine|under Wine in a fresh prefix: the installer installed silently, a hand played from its shortcut, every registry type but strings refused, the installer run again over itself and removed, then beside a running game, into others' folders and beside a player's files; then the zip played, two copies closed together among its checks (tests/windows/smoke.sh)|beside realtime"
 )
 stages=()
 for entry in "${stage_list[@]}"; do

@@ -15,7 +15,9 @@
 #      stored by hand, and every value in its own place;
 #   6. a stored record lower than the bankroll is replaced when the game closes, a higher
 #      one kept;
-#   7. a value stored as any other type than a string (REG_DWORD, REG_BINARY, REG_QWORD,
+#   7. two copies, at 500 and at 400, closed together over a stored best that is slow to
+#      read, keep the higher bankroll whichever closes first (closetables.cpp closes them);
+#   8. a value stored as any other type than a string (REG_DWORD, REG_BINARY, REG_QWORD,
 #      REG_MULTI_SZ, REG_NONE) is refused with the error box, which names the value, at
 #      start and at the close, which is refused once and leaves the registry as it was; a
 #      REG_EXPAND_SZ is a string.
@@ -32,7 +34,8 @@
 #      the folder, the shortcut and the entry, and leaves the record in HKCU\Software\BJ;
 #      run silently while the game runs, the installer (an upgrade) and the uninstaller wait,
 #      then fail with exit code 2 and leave the installed copy whole and listed, and go
-#      through once the game is closed; an install into a folder of other files (a player's,
+#      through once the game is closed; with its pages the installer asks to close it first
+#      (Cancel: exit code 2; Retry, once it is closed: the first page); an install into a folder of other files (a player's,
 #      another program's) is refused with exit code 2 and changes none of them, one into an
 #      empty folder is taken; the uninstall keeps a player's own files in the installed
 #      folder, and their folders, while every installed file goes.
@@ -92,6 +95,8 @@ say() { printf '[smoke %3d s] %s\n' $((SECONDS - started)) "$*"; }
 
 c++ -std=c++20 -O2 -Wall -Wextra -Werror -o "$work/pixelwatch" "$here/pixelwatch.cpp" -lX11
 watch="$work/pixelwatch"
+x86_64-w64-mingw32-g++-posix -municode -std=c++20 -O2 -Wall -Wextra -Werror -static \
+    -o "$work/closetables.exe" "$here/closetables.cpp"
 
 display=
 for n in $(seq 64 127); do
@@ -550,6 +555,78 @@ if [ -n "$setup" ]; then
         ok "$name waits for a running game, then fails with status 2, the installed copy whole and listed; with the game closed it goes through"
     done
 
+    # With its pages, the installer asks to close the game before its first page, in a box of
+    # its own caption: Cancel (Esc) ends it with exit code 2, the installed copy whole; Retry
+    # (Enter, the first button) once the game is closed goes on to the first page.
+    setup_windows() { # the visible windows with the installer's caption, as "ID WIDTH"
+        # shellcheck disable=SC2034 # X, Y, HEIGHT, SCREEN and WINDOW are set by xdotool's output
+        local id X Y WIDTH HEIGHT SCREEN WINDOW
+        for id in $(xdotool search --onlyvisible --name "^BLACK JACK $version\$" 2>/dev/null || true); do
+            # A window that goes between the search and this look is left out.
+            WIDTH=0
+            eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null || true)"
+            [ "$WIDTH" -eq 0 ] || echo "$id $WIDTH"
+        done
+    }
+    # Waits for the installer's box (under 450 pixels wide) or page (wider); sets setup_window.
+    wait_setup_window() { # box|page
+        local id width
+        for _ in $(seq 300); do
+            while read -r id width; do
+                [ -n "$id" ] || continue
+                if { [ "$1" = box ] && [ "$width" -lt 450 ]; } ||
+                    { [ "$1" = page ] && [ "$width" -ge 450 ]; }; then
+                    setup_window=$id
+                    return 0
+                fi
+            done <<<"$(setup_windows)"
+            sleep 0.1
+        done
+        fail "no $1 of the installer on the screen within 30 s"
+    }
+    # Waits up to 30 s for a child to end; its status is the function's.
+    wait_child() { # PID WHAT
+        for _ in $(seq 300); do
+            kill -0 "$1" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -0 "$1" 2>/dev/null && fail "$2 did not end within 30 s"
+        wait "$1"
+    }
+    install_silently
+    for answer in cancel retry; do
+        before=$(installed_state)
+        start_game
+        wine "$setup" >"$work/setup-pages.log" 2>&1 &
+        pages=$!
+        wait_setup_window box
+        box=$setup_window
+        if [ $answer = cancel ]; then
+            xdotool windowfocus --sync "$box" key Escape
+            status=0
+            wait_child $pages "the installer after Cancel" || status=$?
+            [ $status -eq 2 ] || fail "Cancel in the box that asks to close the game ended the installer with $status, not 2"
+            [ "$(installed_state)" = "$before" ] || fail "Cancel in the box changed the installed copy"
+            close_game
+        else
+            # The box keeps the keyboard: the game is closed as a click on its frame would.
+            wine "$work/closetables.exe" "$caption" 0 >/dev/null 2>&1 || fail "no table to close"
+            wait_exit
+            xdotool windowfocus --sync "$box" key Return
+            wait_setup_window page
+            page=$setup_window
+            [ "$(installed_state)" = "$before" ] || fail "the installer's first page changed the installed copy"
+            # Esc on a page asks whether to quit; Enter says yes.
+            xdotool windowfocus --sync "$page" key Escape
+            wait_setup_window box
+            xdotool windowfocus --sync "$setup_window" key Return
+            wait_child $pages "the installer after Esc and Enter on its first page" || true
+        fi
+    done
+    ok "with its pages the installer asks to close a running game: Cancel ends it with status 2, Retry once the game is closed goes on"
+    uninstall_in_place "$installed_win" "$installed" ||
+        fail "the uninstall failed with status $?: $(cat "$work/uninstall.log")"
+
     # /D= at a folder holding files of others (a player's own files of the names the game's
     # have, another program's libraries): refused with status 2, each of those files as it
     # was, nothing installed. An empty folder is taken, and its uninstall leaves nothing.
@@ -822,6 +899,65 @@ done
 record_is 99999 12 34 "5/6/2007 8:09:10 PM" ||
     fail "a stored record of 99999 was not kept against a bankroll of 500: $(registry | paste -sd ' ')"
 ok "a stored record of 99999 is kept against a bankroll of 500, all four values as they were"
+
+# --- two copies closing at once --------------------------------------------------------------
+
+# Copies at 500 and at 400 (a stake of 100 on the table) are closed together (closetables
+# posts the close to the older, and 50 ms later to the younger), over a stored best of 100
+# that is slow to read (2 MiB of blanks before it: its read takes longer than that gap, and
+# far less than the 10 s a save waits for another's on a loaded machine).
+# Unless one save waits for the other, both read 100 and both write, and the copy that
+# writes last decides: the stake goes into the younger copy, then into the older, so that
+# in one of the two rounds the lower bankroll would stay.
+race_record() {
+    {
+        printf 'REGEDIT4\r\n\r\n[-HKEY_CURRENT_USER\\Software\\BJ]\r\n'
+        printf '\r\n[HKEY_CURRENT_USER\\Software\\BJ\\Money]\r\n"Money"="'
+        head -c 2097152 /dev/zero | tr '\0' ' '
+        printf '100"\r\n'
+    } >"$work/race.reg"
+    wine reg import "$work/race.reg" >/dev/null 2>&1 || fail "wine reg import of the slow record failed"
+}
+# A stake of 100 on the table of the copy in front; staked is the bankroll it closes with.
+stake_in_play() {
+    xdotool type --delay 40 100
+    local empty_place
+    empty_place=$(colour 171 152)
+    xdotool key alt+b
+    wait_colour 171 152 "!$empty_place" || fail "the copy with the stake dealt no fourth card"
+    # In play HIT shows (340, 228) and the copy closes with 400; after a blackjack the hand
+    # settles alone, NEXT shows instead (415, 228), and it closes with 700.
+    staked=
+    for _ in $(seq 200); do
+        if [ "$(colour 340 228)" != 008000 ]; then
+            staked=400
+        elif [ "$(colour 415 228)" != 008000 ]; then
+            staked=700
+        fi
+        [ -z "$staked" ] || return 0
+        sleep 0.05
+    done
+    fail "neither HIT nor NEXT showed within 10 s of the deal"
+}
+for staked_copy in second first; do
+    race_record
+    say "two copies closing at once, the stake in the $staked_copy"
+    launch_game
+    wait_for_table
+    first_table=$table first_pid=$game_pid
+    [ $staked_copy = second ] || stake_in_play
+    launch_game
+    wait_for_table "$first_table"
+    second_pid=$game_pid
+    [ $staked_copy = first ] || stake_in_play
+    best=$((staked > 500 ? staked : 500))
+    wine "$work/closetables.exe" "$caption" 50 >"$work/closetables.log" 2>&1 ||
+        fail "closetables found no table to close: $(cat "$work/closetables.log")"
+    for game_pid in "$first_pid" "$second_pid"; do wait_exit; done
+    [ "$(record_value Money)" = "$best" ] ||
+        fail "copies at 500 and $staked closing at once (the stake in the $staked_copy) stored Money $(record_value Money | cut -c1-20), not $best"
+done
+ok "two copies closing at once over a record slow to read keep the higher bankroll, whichever closes first"
 
 # --- a stored value of another type ---------------------------------------------------------
 
