@@ -134,8 +134,6 @@ export PULSE_SERVER=unix:/nonexistent/pulse
 printf 'autospawn = no\n' >"$scratch/pulse-client.conf"
 export PULSE_CLIENTCONFIG=$scratch/pulse-client.conf
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
-# The transcript is of the Japanese game, whatever the desktop's language.
-export LANGUAGE=ja
 unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY XAUTHORITY
 
 # An X server on a free display of its own (or BJ_ORCA_DISPLAY): Xvfb names the display once
@@ -244,7 +242,9 @@ if ! grep -aq "ORCA: Starting registry" "$log" 2>/dev/null; then
 fi
 
 from=$(size)
-(cd "$build/assets" && exec "$game") >"$scratch/game.log" 2>&1 &
+# The transcript is of the Japanese game, whatever the desktop's language; Orca keeps the
+# language the run was started in (its own words, "dialog" among them, are what it checks).
+(cd "$build/assets" && LANGUAGE=ja exec "$game") >"$scratch/game.log" 2>&1 &
 pids+=($!)
 window=$(timeout "$step_seconds" xdotool search --sync --name "BLACK JACK" | head -1)
 [[ -n $window ]] || { echo "orca-transcript: the game's window did not appear" >&2; exit 1; }
