@@ -11,8 +11,10 @@
 #include "record/bj102d.h"
 #include "table/advisor.h"
 #include "table/gamestate.h"
+#include "table/sessionstats.h"
 #include "table/settlement.h"
 #include "table/speeds.h"
+#include "table/statswindow.h"
 
 #include <QString>
 #include <optional>
@@ -38,6 +40,8 @@ void TForm1::FormCreate() {
     GameState.Money = 500;
     GameState.Wins = 0;
     GameState.Losses = 0;
+    statistics_->NewGame(GameState.Money);
+    lastGrade_.reset();
 
     Edit1->show();
     Label8->hide();
@@ -124,6 +128,8 @@ void TForm1::Button1Click() {
     Timer4->SetEnabled(true);
 
     CountOpeningCards(GameState);
+    statistics_->Deal(GameState, GameState.Bet, GameState.Money + GameState.Bet);
+    lastGrade_.reset();
 }
 
 void TForm1::Timer1Timer() {
@@ -164,6 +170,7 @@ void TForm1::Timer4Timer() {
 void TForm1::Button2Click() {
     if (GameState.CardPos >= kLastPlayerSlot)
         return; // HIT is hidden once the seventh card is out
+    lastGrade_ = statistics_->Decide(GameState, odds::Move::Hit);
     const int n = ++GameState.CardPos;
     ShowCard(*SlotImage(n), CardPicture(GameState, n));
     GameState.PlayerTotal += GameState.CardValue[n];
@@ -185,6 +192,7 @@ void TForm1::Button2Click() {
 // STAND: the dealer's play and the settlement
 
 void TForm1::Button3Click() {
+    lastGrade_ = statistics_->Decide(GameState, odds::Move::Stand);
     HideControl(Button2);
     HideControl(Button3);
     Timer5->SetEnabled(true);
@@ -198,6 +206,8 @@ void TForm1::Button3Click() {
     Timer11->SetInterval(ResultDelayMs(GameState.DealerCount));
     BookSettlement(GameState, SettleHand(GameState));
     Timer11->SetEnabled(true);
+    // Counted once the result is shown (Timer11).
+    statistics_->Settle(GameState);
 }
 
 void TForm1::Timer5Timer() {
@@ -244,6 +254,7 @@ void TForm1::Timer11Timer() {
     else if (GameState.ResultText != kDraw)
         sounds_.Play("win.wav", SoundMode::Async);
 
+    statistics_->Count();
     Timer11->SetEnabled(false);
 }
 
@@ -275,6 +286,14 @@ void TForm1::Best1Click() {
     Form2->activateWindow();
 }
 
+void TForm1::Stats1Click() {
+    if (!statsWindow_)
+        statsWindow_ = std::make_unique<TStatsWindow>(*statistics_);
+    statsWindow_->show();
+    statsWindow_->raise();
+    statsWindow_->activateWindow();
+}
+
 void TForm1::KH2Click() {
     if (!Form3)
         return;
@@ -290,6 +309,7 @@ void TForm1::Advice1Click() {
         advisor_->close();
         return;
     }
+    advisor_->SetLastMove(lastGrade_);
     advisor_->Follow(Stage(), GameState);
     // The advisor asks to be shown without the activation; where the platform hands it to a
     // new window all the same, the table takes it back, with its keys and its news.
@@ -312,6 +332,9 @@ void TForm1::Exit1Click() {
 }
 
 void TForm1::FormClose() {
+    // A hand whose result is booked counts, as it does in the record; one still in play
+    // does not.
+    statistics_->Flush();
     const std::optional<int> storedBest =
         SaveRecordOnClose(GameState.Money, GameState.Wins, GameState.Losses, GameState.ClearAnswer);
     if (storedBest)
