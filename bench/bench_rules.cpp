@@ -1,13 +1,14 @@
 // The cost of the game rules alone: drawing a hand's fourteen cards, the ace-softening pass,
 // and a whole hand from the deal to the booked settlement; and the advisor's odds of a
-// decision, of the whole game, and hands played by its moves. These run inside one click or
-// one timer step; the figures show that against a 500 ms card step (or a 16 ms frame) they
-// are nothing.
+// decision, of the whole game, and hands played by its moves; the grade of a move and the
+// statistics' totals. These run inside one click or one timer step; the figures show that
+// against a 500 ms card step (or a 16 ms frame) they are nothing.
 
 #include "platform/rtl.h"
 #include "table/gamestate.h"
 #include "table/odds.h"
 #include "table/settlement.h"
+#include "table/skill.h"
 #include "tests/support/bestplay/bestplay.h"
 
 #include <benchmark/benchmark.h>
@@ -136,6 +137,49 @@ void BM_BestPlayHands(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations());
 }
 BENCHMARK(BM_BestPlayHands);
+
+// The variance of best play, over every deal: worked once per run for the luck's band.
+void BM_BestPlayVariance(benchmark::State& st) {
+    for (auto _ : st)
+        benchmark::DoNotOptimize(odds::BestPlayVariance());
+}
+BENCHMARK(BM_BestPlayVariance)->Unit(benchmark::kMicrosecond);
+
+// The grade of a HIT, as the table asks it before every move, once the ledger has seen the
+// kind of position (the first of each kind costs one Advise).
+void BM_GradeDecision(benchmark::State& st) {
+    TGameState state;
+    SetCard(state, kFirstDealerSlot, 0, 10);
+    SetCard(state, kFirstPlayerSlot, 0, 10);
+    SetCard(state, kFirstPlayerSlot + 1, 0, 6);
+    state.CardPos = kFirstPlayerSlot + 1;
+    skill::HandLedger ledger;
+    ledger.Deal(state, 100);
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(ledger.Decide(state, odds::Move::Hit).cost);
+        ledger.Deal(state, 100); // the hand's grades stay few
+    }
+}
+BENCHMARK(BM_GradeDecision);
+
+// A session of 10,000 hands summed into totals, as the statistics window sums them.
+void BM_TotalsOfTenThousandHands(benchmark::State& st) {
+    std::vector<skill::HandResult> hands(10'000);
+    for (std::size_t i = 0; i < hands.size(); ++i) {
+        hands[i].stake = 100;
+        hands[i].net = i % 3 == 0 ? -100 : 100;
+        hands[i].outcome = i % 3 == 0 ? skill::Outcome::Loss : skill::Outcome::Win;
+        hands[i].variance = 10'698.9;
+    }
+    for (auto _ : st) {
+        skill::Totals totals;
+        for (const skill::HandResult& hand : hands)
+            totals.Add(hand);
+        benchmark::DoNotOptimize(totals.LuckBand95());
+    }
+    st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(hands.size()));
+}
+BENCHMARK(BM_TotalsOfTenThousandHands)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

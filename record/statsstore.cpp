@@ -2,12 +2,12 @@
 
 #include "platform/files.h"
 #include "record/initext.h"
+#include "record/savelock.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSettings>
 #include <array>
 #include <charconv>
@@ -23,11 +23,6 @@ constexpr const char* kFormatName = "Format";
 constexpr const char* kFormatMark = "BJ statistics 1";
 constexpr const char* kCheckName = "Check";
 constexpr const char* kVarianceName = "VarianceSum";
-
-// A save waits this long for the other copies' saves (each takes milliseconds); a lock held
-// longer belongs to a copy that does not answer, and the save fails for now (the hand is
-// kept and tried again). A lock whose owner process is gone is broken at once.
-constexpr int kLockWaitMs = 10'000;
 
 // Every whole-number field of Totals with its name in the store, in the store's order.
 struct Field {
@@ -173,26 +168,22 @@ public:
 
     // Takes the lock; false (with the reason) when it cannot be had.
     bool Lock(QString& why) {
-        QString lockPath;
+        QString lockPath = path_ + QStringLiteral(".lock");
 #ifdef Q_OS_WIN
         if (path_.isEmpty())
             lockPath = QDir::tempPath() + QStringLiteral("/BJ-statistics.lock");
 #endif
-        if (lockPath.isEmpty()) {
-            const QFileInfo info(path_);
-            if (!QDir().mkpath(info.absolutePath())) {
-                why = QStringLiteral("フォルダ %1 を作れません").arg(info.absolutePath());
-                return false;
-            }
-            lockPath = path_ + QStringLiteral(".lock");
+        const QString folder = QFileInfo(lockPath).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            why = QStringLiteral("フォルダ %1 を作れません").arg(folder);
+            return false;
         }
-        lock_ = std::make_unique<QLockFile>(lockPath);
-        lock_->setStaleLockTime(0); // stale only when its owner is gone
-        if (lock_->tryLock(kLockWaitMs))
+        bool unavailable = false;
+        lock_ = TakeSaveLock(lockPath, path_, unavailable);
+        if (lock_)
             return true;
-        why = lock_->error() == QLockFile::LockFailedError
-                  ? QStringLiteral("ほかのゲームが保存を終えません")
-                  : QStringLiteral("%1 に書き込めません").arg(QFileInfo(lockPath).absolutePath());
+        why = unavailable ? QStringLiteral("ほかのゲームが保存を終えません")
+                          : QStringLiteral("%1 に書き込めません").arg(folder);
         return false;
     }
 

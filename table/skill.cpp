@@ -76,6 +76,31 @@ bool IsLoss(Outcome outcome) {
     return outcome == Outcome::Loss || outcome == Outcome::Bust;
 }
 
+const odds::Advice& HandLedger::AdviceFor(const std::vector<int>& ranks, int upRank) {
+    const bool knownRanks =
+        upRank >= 1 && upRank <= 13 && ranks.size() >= 2 && ranks.size() <= 7 &&
+        std::all_of(ranks.begin(), ranks.end(), [](int rank) { return rank >= 1 && rank <= 13; });
+    if (!knownRanks)
+        throw std::invalid_argument("no hand in play");
+    int hard = 0;
+    bool ace = false;
+    bool sevens = ranks.size() <= 3;
+    for (int rank : ranks) {
+        hard += std::min(rank, 10);
+        ace = ace || rank == 1;
+        sevens = sevens && rank == 7;
+    }
+    const int key = ((((std::min(upRank, 10) * 32 + hard) * 2 + (ace ? 1 : 0)) * 8 +
+                      static_cast<int>(ranks.size())) *
+                     2) +
+                    (sevens ? 1 : 0);
+    const auto known = advice_.find(key);
+    if (known != advice_.end())
+        return known->second;
+    // Throws for what is no hand in play, before anything is kept.
+    return advice_.emplace(key, odds::Advise(ranks, upRank)).first->second;
+}
+
 void HandLedger::Deal(const TGameState& afterOpeningCards, int stake) {
     (void)afterOpeningCards; // the cards are read at each decision
     inPlay_ = true;
@@ -93,7 +118,7 @@ MoveGrade HandLedger::Decide(const TGameState& beforeMove, odds::Move chosen) {
         ranks.push_back(RankOf(beforeMove, slot));
     odds::Advice advice;
     try {
-        advice = odds::Advise(ranks, RankOf(beforeMove, kFirstDealerSlot));
+        advice = AdviceFor(ranks, RankOf(beforeMove, kFirstDealerSlot));
     } catch (const std::invalid_argument&) {
         // A bust hand, or no hand: only STAND (BURST) is left, and it decides nothing.
         return grade;

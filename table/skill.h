@@ -35,6 +35,7 @@
 #include "table/gamestate.h"
 #include "table/odds.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace skill {
@@ -118,9 +119,15 @@ public:
     bool InPlay() const { return inPlay_; }
 
 private:
+    // The solver's advice for the position, asked once per kind of position for the
+    // ledger's life (the advice depends only on the up card's value and the player's hard
+    // total, ace, cards held and sevens).
+    const odds::Advice& AdviceFor(const std::vector<int>& ranks, int upRank);
+
     bool inPlay_ = false;
     int stake_ = 0;
     std::vector<MoveGrade> grades_;
+    std::unordered_map<int, odds::Advice> advice_;
 };
 
 // Everything counted over many hands. All counts and sums start at zero.

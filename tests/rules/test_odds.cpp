@@ -102,9 +102,7 @@ public:
     }
 
     double Best(const std::vector<int>& ranks) {
-        // The order of the cards matters only to the three sevens, which must come first.
-        std::vector<int> key(ranks);
-        std::sort(key.begin() + std::min<std::ptrdiff_t>(3, std::ssize(key)), key.end());
+        const std::vector<int> key = Key(ranks);
         if (const auto known = best_.find(key); known != best_.end())
             return known->second;
         const double stand = Stand(ranks);
@@ -113,9 +111,48 @@ public:
         return best;
     }
 
+    // The mean square of the net result from the hand on, HIT taken only where it returns
+    // more than STAND.
+    double Square(std::vector<int> ranks) {
+        const std::vector<int> key = Key(ranks);
+        if (const auto known = square_.find(key); known != square_.end())
+            return known->second;
+        const double square = SquareOf(ranks);
+        square_.emplace(key, square);
+        return square;
+    }
+
 private:
+    // The order of the cards matters only to the three sevens, which must come first.
+    static std::vector<int> Key(const std::vector<int>& ranks) {
+        std::vector<int> key(ranks);
+        std::sort(key.begin() + std::min<std::ptrdiff_t>(3, std::ssize(key)), key.end());
+        return key;
+    }
+
+    double SquareOf(std::vector<int> ranks) {
+        if (!HitOffered(ranks) || Hit(ranks) <= Stand(ranks)) {
+            TGameState s = Player(ranks);
+            double square = 0;
+            for (const auto& [total, chance] : dealer_) {
+                s.DealerTotal = total;
+                const int result = SettleHand(s).returnMultiple - 1;
+                square += chance * result * result;
+            }
+            return square;
+        }
+        double square = 0;
+        for (const auto& [rank, ways] : kDraws) {
+            ranks.push_back(rank);
+            square += (Player(ranks).PlayerTotal > 21 ? 1.0 : Square(ranks)) * ways / 13;
+            ranks.pop_back();
+        }
+        return square;
+    }
+
     std::map<int, double> dealer_;
     std::map<std::vector<int>, double> best_;
+    std::map<std::vector<int>, double> square_;
 };
 
 struct HandCase {
@@ -245,6 +282,22 @@ TEST(BestPlayReturn, AgreesWithTheRecursionOverEveryDeal) {
     EXPECT_NEAR(odds::BestPlayReturn(), reference, 1e-10);
     // The table favours the player by about 1.36 % of the stake.
     EXPECT_NEAR(odds::BestPlayReturn(), 0.0136, 0.0001);
+}
+
+TEST(BestPlayVariance, AgreesWithTheRecursionOverEveryDeal) {
+    double sum = 0;
+    double square = 0;
+    for (int up = 1; up <= 13; ++up) {
+        Reference reference(up);
+        for (int first = 1; first <= 13; ++first)
+            for (int second = 1; second <= 13; ++second) {
+                sum += reference.Best({first, second});
+                square += reference.Square({first, second});
+            }
+    }
+    const double deals = 13.0 * 13 * 13;
+    const double mean = sum / deals;
+    EXPECT_NEAR(odds::BestPlayVariance(), square / deals - mean * mean, 1e-10);
 }
 
 TEST(Advise, RefusesWhatIsNoHandInPlay) {
