@@ -43,6 +43,37 @@ QString CountText(long long count) {
     return Digits(count);
 }
 
+// The line through a series, drawn as it looks: where many points fall in one column of
+// pixels, only the first, the lowest, the highest and the last of them, in their order. A
+// long game (thousands of hands on a few hundred pixels) draws as fast as a short one.
+template <typename ValueOf, typename PointOf>
+QPolygonF Envelope(std::size_t count, ValueOf valueOf, PointOf pointOf) {
+    QPolygonF line;
+    std::size_t first = 0;
+    while (first < count) {
+        const int column = static_cast<int>(pointOf(first, valueOf(first)).x());
+        std::size_t end = first + 1;
+        std::size_t lowest = first;
+        std::size_t highest = first;
+        while (end < count && static_cast<int>(pointOf(end, valueOf(end)).x()) == column) {
+            if (valueOf(end) < valueOf(lowest))
+                lowest = end;
+            if (valueOf(end) > valueOf(highest))
+                highest = end;
+            ++end;
+        }
+        std::size_t kept[] = {first, std::min(lowest, highest), std::max(lowest, highest), end - 1};
+        std::size_t previous = count;
+        for (std::size_t i : kept)
+            if (i != previous) {
+                line << pointOf(i, valueOf(i));
+                previous = i;
+            }
+        first = end;
+    }
+    return line;
+}
+
 QString MinusSign() {
     return QString(QChar(0x2212));
 }
@@ -143,18 +174,15 @@ void TBankrollChart::paintEvent(QPaintEvent* /*event*/) {
         high += 1;
     }
     const double last = static_cast<double>(points_.size() - 1);
-    const auto at = [&](std::size_t i, double value) {
-        return QPointF(plot.left() + plot.width() * static_cast<double>(i) / last,
-                       plot.bottom() - plot.height() * (value - low) / (high - low));
+    const auto line = [&](auto valueOf) {
+        return Envelope(points_.size(), valueOf, [&](std::size_t i, double value) {
+            return QPointF(plot.left() + plot.width() * static_cast<double>(i) / last,
+                           plot.bottom() - plot.height() * (value - low) / (high - low));
+        });
     };
-    QPolygonF bankroll;
-    QPolygonF expected;
-    bankroll.reserve(static_cast<qsizetype>(points_.size()));
-    expected.reserve(static_cast<qsizetype>(points_.size()));
-    for (std::size_t i = 0; i < points_.size(); ++i) {
-        bankroll << at(i, static_cast<double>(points_[i].bankroll));
-        expected << at(i, points_[i].expected);
-    }
+    const QPolygonF bankroll =
+        line([this](std::size_t i) { return static_cast<double>(points_[i].bankroll); });
+    const QPolygonF expected = line([this](std::size_t i) { return points_[i].expected; });
     painter.setPen(QPen(kExpectedLine, 1, Qt::DashLine));
     painter.drawPolyline(expected);
     painter.setPen(QPen(kBankrollLine, 2));
