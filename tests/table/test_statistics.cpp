@@ -146,11 +146,12 @@ protected:
         EXPECT_EQ(Shown(column, F::Mistakes),
                   (QString::number(tally.mistakes) + "回 " + YenText(std::llround(tally.cost)))
                       .toStdString());
-        const QString accuracy =
-            QStringLiteral("%1%（%2回中%3回）")
-                .arg(QString::number(100.0 * tally.best / tally.decisions, 'f', 1))
-                .arg(tally.decisions)
-                .arg(tally.best);
+        const QString accuracy = QStringLiteral("%1%（%2回中%3回）")
+                                     .arg(QString::number(100.0 * static_cast<double>(tally.best) /
+                                                              static_cast<double>(tally.decisions),
+                                                          'f', 1))
+                                     .arg(tally.decisions)
+                                     .arg(tally.best);
         EXPECT_EQ(Shown(column, F::Accuracy), accuracy.toStdString());
 
         // The identity, to the yen as shown: in the column and written out.
