@@ -320,6 +320,10 @@ void TStatsWindow::Refresh() {
     ShowColumn(0, stats_.Game());
     ShowColumn(1, stats_.AllTime());
     Chart1->SetPoints(stats_.Chart());
+    // Read as the window opens: the two identities and their luck.
+    setAccessibleDescription(
+        QStringList{Identity1->text(), Luck1->text(), Identity2->text(), Luck2->text()}.join(
+            QStringLiteral("。")));
     const QString problem = stats_.Problem();
     // The store's message is its own text, shown as plain text like every label here.
     Problem1->setText(problem);

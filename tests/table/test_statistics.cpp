@@ -13,6 +13,7 @@
 #include "tests/support/tablefixture/tablefixture.h"
 
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -325,6 +326,42 @@ TEST_F(StatisticsTest, AScreenReaderHearsEveryFigureWithWhatItIs) {
     // The lines of text are labels: a screen reader reads their text.
     EXPECT_TRUE(window.Luck1->text().startsWith("このゲームの運: "));
     EXPECT_NE(window.Luck1->text().indexOf("95%の範囲 ±"), -1);
+}
+
+// The topmost and bottommost rows of the chart where the bankroll's line is drawn.
+std::pair<int, int> BankrollRows(const TBankrollChart& chart) {
+    const QImage image = const_cast<TBankrollChart&>(chart).grab().toImage();
+    int top = image.height();
+    int bottom = -1;
+    // Below the legend, whose stroke has the line's colour too.
+    for (int y = chart.fontMetrics().height() + 8; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == QColor(10, 36, 106)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return {top, bottom};
+}
+
+TEST(BankrollChart, ALongGameKeepsEveryPeakAndTrough) {
+    // Flat at 1,000 yen but for one lucky and one unlucky hand: 10,000 hands on a few
+    // hundred pixels must reach as high and as low as 100 hands, each drawn point by point.
+    // The two hands lie inside their pixel columns, not at their edges.
+    const auto game = [](std::size_t hands, std::size_t lucky, std::size_t unlucky) {
+        std::vector<SessionStats::Point> points(hands + 1, {1000, 1000.0});
+        points[lucky].bankroll = 5000;
+        points[unlucky].bankroll = 0;
+        return points;
+    };
+    TBankrollChart few;
+    few.resize(400, 120);
+    few.SetPoints(game(100, 30, 60));
+    TBankrollChart many;
+    many.resize(400, 120);
+    many.SetPoints(game(10'000, 3'007, 6'011));
+    const std::pair<int, int> rows = BankrollRows(few);
+    EXPECT_LT(rows.first, 30);
+    EXPECT_EQ(BankrollRows(many), rows);
 }
 
 TEST(StatisticsTexts, YenLuckAndAccuracyAreWrittenOut) {
