@@ -124,11 +124,14 @@ Totals Sum(Totals totals, const std::vector<skill::HandResult>& hands) {
 }
 
 #ifndef Q_OS_WIN
-// The folder of the statistics: $XDG_STATE_HOME when it is an absolute path, else
-// ~/.local/state.
+// The folder of the statistics: $XDG_STATE_HOME when it is an absolute path whose bytes
+// name it (bytes that are not UTF-8 would come back from Qt's file names as another folder),
+// else ~/.local/state.
 QString StateHome() {
-    const QString configured = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
+    const QByteArray bytes = qgetenv("XDG_STATE_HOME");
+    QString configured = QFile::decodeName(bytes);
+    if (!configured.isEmpty() && QDir::isAbsolutePath(configured) &&
+        QFile::encodeName(configured) == bytes)
         return configured;
     return QDir::homePath() + QStringLiteral("/.local/state");
 }
@@ -262,8 +265,8 @@ public:
         }
 #endif
         for (int n = 1; n < 1000; ++n) {
-            const QString aside = path_ + (n == 1 ? QStringLiteral(".damaged")
-                                                  : QStringLiteral(".damaged-%1").arg(n));
+            QString aside = path_ + (n == 1 ? QStringLiteral(".damaged")
+                                            : QStringLiteral(".damaged-%1").arg(n));
             if (QFileInfo::exists(aside) || QFileInfo(aside).isSymLink())
                 continue;
             if (QFile::rename(path_, aside))
@@ -337,16 +340,21 @@ bool StatsStore::Update(const std::optional<Totals>& replacement, Totals& stored
     }
     pending_.clear();
     stored = next;
+    stored_ = next;
     problem_.clear();
     return true;
+}
+
+Totals StatsStore::Known() const {
+    return Sum(stored_, pending_);
 }
 
 Totals StatsStore::Load() {
     Totals stored;
     if (Update(std::nullopt, stored))
         return stored;
-    // Not readable or not writable: what this run holds.
-    return Sum(Totals{}, pending_);
+    // Not readable or not writable: what was known, with this run's hands.
+    return Known();
 }
 
 bool StatsStore::AddHand(const skill::HandResult& hand) {

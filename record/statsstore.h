@@ -4,9 +4,10 @@
 //
 // Where. Elsewhere than Windows, one file: $XDG_STATE_HOME/BJ/statistics.ini (by default
 // ~/.local/state/BJ/statistics.ini; an XDG_STATE_HOME that is not absolute is ignored, as the
-// XDG rules ask). On Windows, the key HKEY_CURRENT_USER\Software\BJ\Statistics. Either way
-// the same values: a format mark, every count and sum of Totals as a decimal text, and a
-// check over them, so that a store damaged or made by something else is known as such.
+// XDG rules ask, and so is one whose bytes are not UTF-8, which Qt's file names cannot reach). On
+// Windows, the key HKEY_CURRENT_USER\Software\BJ\Statistics. Either way the same values: a format
+// mark, every count and sum of Totals as a decimal text, and a check over them, so that a store
+// damaged or made by something else is known as such.
 //
 // How. Every change is a read-modify-write under a lock (a lock file beside the file; on
 // Windows one in the user's temporary folder): two copies of the game playing at once each
@@ -58,8 +59,14 @@ public:
     QString Location() const;
 
     // The totals as stored now, with the hands this object could not save yet added. An
-    // absent store reads as zero; a damaged one is set aside (see above) and reads as zero.
+    // absent store reads as zero; a damaged one is set aside (see above) and reads as zero; one
+    // that cannot be read gives Known().
     skill::Totals Load();
+
+    // The totals as this object last read or wrote them, with the hands it could not save
+    // yet added; no disk is read (for a window that shows them after every hand; another
+    // copy's hands since then show at the next Load, add or flush).
+    skill::Totals Known() const;
 
     // Adds one settled hand to the store, under the lock, with any earlier hand not saved
     // yet. False when the store refused; the hand is then kept for the next try.
@@ -73,7 +80,8 @@ public:
 
     // What the statistics window says of the store: that a damaged store was set aside in
     // this run (kept for the whole run), and what went wrong in the last load, add, flush or
-    // clear (gone once one goes well); empty when neither.
+    // clear (gone once one goes well); empty when neither. It names files: show it as plain
+    // text.
     QString Problem() const;
 
     // The hands added in this run not yet in the store.
@@ -86,7 +94,8 @@ private:
     // the store holds afterwards. False, with problem_ set, when the store refused.
     bool Update(const std::optional<skill::Totals>& replacement, skill::Totals& stored);
 
-    QString path_; // empty: the registry
+    QString path_;         // empty: the registry
+    skill::Totals stored_; // as last read or written
     std::vector<skill::HandResult> pending_;
     QString problem_;
     QString setAside_;

@@ -113,6 +113,7 @@ public:
     // Ends the hand: its outcome from the settled state (SettleHand's rule), and the net
     // yen the bankroll gained over the hand (payout less stake; what BookSettlement added
     // less the stake BET took). Afterwards the ledger holds no hand until the next Deal.
+    // Without a hand in play (InPlay() false) it gives a hand of stake 0: ask InPlay first.
     HandResult Settle(const TGameState& settled, long long netYen);
 
     // Whether a hand is dealt and not yet settled.

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +71,7 @@ TEST_F(StatsStoreTest, KeepsEveryFigureAcrossRunsAndClearsOnlyItself) {
         for (const HandResult& hand : hands) {
             EXPECT_TRUE(store.AddHand(hand));
             expected.Add(hand);
+            EXPECT_EQ(store.Known(), expected);
         }
         EXPECT_TRUE(store.Problem().isEmpty());
         EXPECT_EQ(store.Pending(), 0);
@@ -118,6 +120,9 @@ TEST_F(StatsStoreTest, AHandAddedBeforeAKillStays) {
         }
         adder.kill(); // SIGKILL
         ASSERT_TRUE(adder.waitForFinished(10'000));
+        // It went on adding until the kill: the last number it printed is in.
+        while (adder.canReadLine())
+            added = std::max(added, QString::fromUtf8(adder.readLine()).trimmed().toInt());
         StatsStore store(StatsFile());
         const Totals totals = store.Load();
         ASSERT_TRUE(store.Problem().isEmpty()) << qPrintable(store.Problem());
@@ -188,6 +193,7 @@ TEST_F(StatsStoreTest, AStoreThatCannotBeWrittenSaysSoAndKeepsTheHandForLater) {
     EXPECT_EQ(store.Load().hands, 1); // what this run holds
     EXPECT_FALSE(store.AddHand(Hand(100, -100, Outcome::Loss, 0)));
     EXPECT_EQ(store.Pending(), 2);
+    EXPECT_EQ(store.Known().hands, 2);
 
     // Once it can be written, the close's Flush puts both hands in.
     ASSERT_TRUE(QFile::remove(blocked));
@@ -215,6 +221,7 @@ TEST(StatsStoreLocation, FollowsXdgStateHome) {
     const Case cases[] = {
         {"/tmp/bj-state", QStringLiteral("/tmp/bj-state/BJ/statistics.ini")},
         {"relative/state", home + QStringLiteral("/.local/state/BJ/statistics.ini")},
+        {"/tmp/bj-\xff-state", home + QStringLiteral("/.local/state/BJ/statistics.ini")},
         {"", home + QStringLiteral("/.local/state/BJ/statistics.ini")},
         {nullptr, home + QStringLiteral("/.local/state/BJ/statistics.ini")},
     };

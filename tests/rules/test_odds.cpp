@@ -113,7 +113,7 @@ public:
 
     // The mean square of the net result from the hand on, HIT taken only where it returns
     // more than STAND.
-    double Square(std::vector<int> ranks) {
+    double Square(const std::vector<int>& ranks) {
         const std::vector<int> key = Key(ranks);
         if (const auto known = square_.find(key); known != square_.end())
             return known->second;

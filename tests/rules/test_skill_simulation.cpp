@@ -131,7 +131,7 @@ Played Play(long hands, std::uint32_t seed, const std::function<bool(const TGame
             SoftenAces(s, s.PlayerTotal, kFirstPlayerSlot, n);
         }
         PlayDealer(s);
-        const long long net = (SettleHand(s).returnMultiple - 1) * kStake;
+        const long long net = static_cast<long long>(SettleHand(s).returnMultiple - 1) * kStake;
         const skill::HandResult hand = ledger.Settle(s, net);
         run.identity = run.identity &&
                        hand.net * skill::kRinPerYen == hand.expected + hand.luck - hand.mistakeCost;
