@@ -39,8 +39,10 @@ void SessionStats::Count() {
                                       : chart_.back();
     chart_.push_back({bankrollBefore_ + hand.net, last.expected + skill::ToYen(hand.expected)});
     if (store_) {
+        // The add read the store under its lock: what it knows now has the hands another
+        // copy added meanwhile.
         store_->AddHand(hand);
-        allTime_ = store_->Load();
+        allTime_ = store_->Known();
     } else {
         allTime_.Add(hand);
     }

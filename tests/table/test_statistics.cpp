@@ -226,6 +226,23 @@ TEST_F(StatisticsTest, AllTimeGoesOnAcrossGamesAndRunsThisGameStartsAfresh) {
     EXPECT_EQ(YenOf(form->StatsWindow()->Value(1, TStatsWindow::Net)->text()), first.net);
 }
 
+TEST_F(StatisticsTest, AllTimeHasTheHandsOfAnotherCopyPlayingAtOnce) {
+    OpenTable();
+    OpenStats();
+    form->activateWindow();
+    PlayHands(kAlwaysStand, 1);
+    // Another copy of the game settles a hand of 40 yen won.
+    skill::HandResult other;
+    other.stake = 40;
+    other.net = 40;
+    other.outcome = skill::Outcome::Win;
+    ASSERT_TRUE(StatsStore(StatsFile()).AddHand(other));
+    PlayHands(kAlwaysStand, 1);
+    EXPECT_EQ(Shown(0, TStatsWindow::Hands), "2");
+    EXPECT_EQ(Shown(1, TStatsWindow::Hands), "3");
+    EXPECT_EQ(Stored().hands, 3);
+}
+
 TEST_F(StatisticsTest, AHandCountsWhenItsResultIsShownAndNotWhileInPlay) {
     OpenTable();
     TStatsWindow& window = OpenStats();
