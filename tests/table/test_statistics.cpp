@@ -326,6 +326,25 @@ TEST_F(StatisticsTest, ADamagedStoreIsSaidInTheWindowAndCountingStartsAfresh) {
     EXPECT_EQ(record_.RecordBytes(), record);
 }
 
+TEST_F(StatisticsTest, AStoreThatCannotBeWrittenIsSaidAndTheGameGoesOn) {
+    // A plain file where the statistics' folder should be.
+    QFile blocker(state_.filePath("BJ"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    OpenTable();
+    TStatsWindow& window = OpenStats();
+    form->activateWindow();
+    const Tally tally = PlayHands(kAlwaysStand, 2);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(window.Problem1->isVisible());
+    EXPECT_TRUE(window.Problem1->text().startsWith("統計を保存できませんでした"))
+        << window.Problem1->text().toStdString();
+    // The hands are counted all the same, and held for the next try.
+    ExpectColumn(0, tally);
+    EXPECT_EQ(Shown(1, TStatsWindow::Hands), "2");
+    EXPECT_EQ(Visible(), kBetting);
+}
+
 TEST_F(StatisticsTest, AScreenReaderHearsEveryFigureWithWhatItIs) {
     OpenTable();
     PlayHands(kHitTo19, 4);
