@@ -9,6 +9,7 @@
 #include "rules/odds.h"
 #include "rules/settlement.h"
 #include "rules/skill.h"
+#include "rules/strategy.h"
 #include "tests/support/bestplay/bestplay.h"
 
 #include <benchmark/benchmark.h>
@@ -177,6 +178,14 @@ void BM_TotalsOfTenThousandHands(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(hands.size()));
 }
 BENCHMARK(BM_TotalsOfTenThousandHands)->Unit(benchmark::kMicrosecond);
+
+// The advisor's strategy page as it is first shown: five charts of 28 or 29 hands against
+// ten up cards, each cell asked of the solver.
+void BM_StrategyCharts(benchmark::State& st) {
+    for (auto _ : st)
+        benchmark::DoNotOptimize(strategy::WorkCharts());
+}
+BENCHMARK(BM_StrategyCharts)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

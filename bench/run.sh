@@ -28,7 +28,7 @@ bash "$root/scripts/setup-debian.sh" --test
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBJ_BUILD_TESTS=OFF \
     -DBJ_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --target bench_launch bench_bare_window bench_game bench_hands \
-    bench_rules bench_sound bench_startup_steps generate_assets
+    bench_rules bench_sound bench_startup_steps bench_statswindow generate_assets
 
 bin=$build/bench
 results=$build/bench-results
@@ -295,6 +295,7 @@ abs() { awk -v a="$1" 'BEGIN {print (a < 0 ? -a : a)}'; }
 echo
 echo "== Game rules (Google Benchmark)"
 "$bin/bench_rules" --benchmark_min_time=0.2 2>/dev/null | tee "$scratch/rules" | grep '^BM_'
+"$bin/bench_statswindow" 2>/dev/null | grep '^BM_'
 { echo "# rules"; cat "$scratch/rules"; } >>"$raw"
 hand_ns=$(awk '$1 == "BM_WholeHand" {print $2}' "$scratch/rules")
 advise_us=$(awk '$1 == "BM_AdviseDecision" {print $2}' "$scratch/rules")

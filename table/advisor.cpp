@@ -2,11 +2,13 @@
 
 #include "platform/colours.h"
 #include "platform/fonts.h"
+#include "table/strategypage.h"
 #include "table/tablewidgets.h"
 
 #include <QCoreApplication>
 #include <QPainter>
 #include <QStringList>
+#include <QTabBar>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,7 +18,8 @@
 namespace {
 
 constexpr int kWidth = 300;
-constexpr int kHeight = 232;
+// The first page's height below the pages' tabs.
+constexpr int kHeight = 254;
 // The bars' labels and their totals (22 for bust).
 constexpr std::array<std::pair<const char*, int>, 6> kBars{
     {{"17", 17},
@@ -73,6 +76,19 @@ QString MovesText(const odds::Advice& advice) {
     if (!advice.hit)
         return stand;
     return move(odds::Move::Hit, *advice.hit) + QStringLiteral(" / ") + stand;
+}
+
+QString GradeText(const skill::MoveGrade& grade) {
+    if (!grade.counted)
+        return {};
+    if (grade.IsBest())
+        return QStringLiteral("%1 は最善の手でした").arg(MoveName(grade.chosen));
+    // Two decimals as the moves are shown; a cost too small for them with two figures.
+    const QString per = std::round(grade.cost * 100) >= 1 ? QString::number(grade.cost, 'f', 2)
+                                                          : QString::number(grade.cost, 'g', 2);
+    const long long yen = (grade.costRin + skill::kRinPerYen / 2) / skill::kRinPerYen;
+    const QString inYen = yen >= 1 ? QStringLiteral("%1円").arg(yen) : QStringLiteral("1円未満");
+    return QStringLiteral("%1 が %2 有利でした（%3）").arg(MoveName(grade.best), per, inYen);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -137,15 +153,31 @@ TAdvisor::TAdvisor(QWidget* parent)
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(tr("アドバイザー"));
     setFont(DesignFont(kProportionalGothic, 12, false));
-    setFixedSize(kWidth, kHeight);
     move(600, 62); // beside the table
     setAttribute(Qt::WA_QuitOnClose, false);
     // The table keeps the activation, with its keys and its news.
     setAttribute(Qt::WA_ShowWithoutActivating);
     FixTextColours(this, QPalette::WindowText, Qt::black, QPalette::Window, kDesignFace);
 
+    Pages1 = new QTabBar(this);
+    Pages1->setObjectName(QStringLiteral("Pages1"));
+    Pages1->setAccessibleName(QStringLiteral("アドバイザーのページ"));
+    Pages1->setFont(DesignFont(kProportionalGothic, 12, false));
+    Pages1->setExpanding(false);
+    Pages1->addTab(QStringLiteral("この手"));
+    Pages1->addTab(QStringLiteral("戦略表"));
+    Pages1->move(4, 4);
+    Pages1->resize(Pages1->sizeHint());
+    const int pageTop = Pages1->geometry().bottom() + 1;
+    Page1 = new QWidget(this);
+    Page1->setObjectName(QStringLiteral("Page1"));
+    Page1->setGeometry(0, pageTop, kWidth, kHeight);
+    Page2 = new TStrategyPage(this);
+    Page2->move(0, pageTop);
+    Page2->hide();
+
     const auto label = [this](const char* name, int top, int pixelHeight, bool bold) {
-        auto* created = new QLabel(this);
+        auto* created = new QLabel(Page1);
         created->setObjectName(QString::fromLatin1(name));
         created->setTextFormat(Qt::PlainText);
         created->setFont(DesignFont(kProportionalGothic, pixelHeight, bold));
@@ -159,14 +191,17 @@ TAdvisor::TAdvisor(QWidget* parent)
     Label3->setWordWrap(true);
     Label3->resize(Label3->width(), 2 * Label3->fontMetrics().lineSpacing() + 4);
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Chart1 = new TDealerChart(this);
+    Chart1 = new TDealerChart(Page1);
     Chart1->setFont(DesignFont(kProportionalGothic, 12, false));
     Chart1->setGeometry(12, 100, kWidth - 24, 120);
+    Label4 = label("Label4", 226, 12, false);
     News1 = new TNewsLine(this);
     News1->setObjectName(QStringLiteral("News1"));
     News1->setGeometry(0, 0, 1, 1);
     // Shown only to tell news: shown with the window it would tell nothing, or old news.
     News1->hide();
+    connect(Pages1, &QTabBar::currentChanged, this, &TAdvisor::ShowPage);
+    ShowPage(0);
 
     Follow(TableStage::Betting, TGameState{});
 }
@@ -202,8 +237,23 @@ void TAdvisor::Follow(TableStage stage, const TGameState& state) {
     Announce();
 }
 
+void TAdvisor::ShowPage(int page) {
+    if (Pages1->currentIndex() != page) {
+        Pages1->setCurrentIndex(page); // comes back here
+        return;
+    }
+    QWidget* shown = page == 0 ? Page1 : static_cast<QWidget*>(Page2);
+    Page1->setVisible(shown == Page1);
+    Page2->setVisible(shown == Page2);
+    setFixedSize(kWidth, shown->geometry().bottom() + 1);
+}
+
+void TAdvisor::SetLastMove(const std::optional<skill::MoveGrade>& grade) {
+    Label4->setText(grade ? GradeText(*grade) : QString());
+}
+
 QString TAdvisor::Summary() const {
-    QStringList parts{tr("アドバイザー")};
+    QStringList parts{tr("アドバイザー"), Label4->text()};
     if (advice_) {
         parts << MovesText(*advice_)
                      .remove(QStringLiteral("★"))

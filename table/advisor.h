@@ -14,6 +14,7 @@
 #include "platform/dialogwindow.h"
 #include "rules/gamestate.h"
 #include "rules/odds.h"
+#include "rules/skill.h"
 #include "table/spoken.h"
 
 #include <QLabel>
@@ -21,7 +22,9 @@
 #include <QWidget>
 #include <optional>
 
+class QTabBar;
 class TNewsLine;
+class TStrategyPage;
 
 // A return per stake with its sign and two decimals: "+0.12", "−0.31" (a minus sign), "0.00".
 QString SignedReturn(double value);
@@ -30,6 +33,10 @@ QString PercentText(double chance);
 // The two moves, the better marked with a star: "★HIT +0.12 / STAND −0.31"; where HIT is not
 // offered, STAND alone.
 QString MovesText(const odds::Advice& advice);
+
+// What the last move cost against the best one: "STAND が 0.12 有利でした（12円）", or
+// "HIT は最善の手でした"; empty for a STAND that was the only move.
+QString GradeText(const skill::MoveGrade& grade);
 
 // The dealer's final totals as horizontal bars: 17 to 21 and bust.
 class TDealerChart : public QWidget {
@@ -55,11 +62,22 @@ public:
     // Shows what the odds say of the table as it stands: its stage, and the cards of the
     // state that it shows at that stage.
     void Follow(TableStage stage, const TGameState& state);
+    // The grade of the hand's last HIT or STAND, shown from the next Follow on (and said with
+    // it); none before the hand's first move.
+    void SetLastMove(const std::optional<skill::MoveGrade>& grade);
 
+    // Shows the page: 0 the hand in play, 1 the strategy chart. The window takes the page's
+    // height.
+    void ShowPage(int page);
+
+    QTabBar* Pages1 = nullptr;      // "この手", "戦略表"
+    QWidget* Page1 = nullptr;       // the hand in play
+    TStrategyPage* Page2 = nullptr; // the strategy chart
     QLabel* Label1 = nullptr;       // the moves, or the game's return between decisions
     QLabel* Label2 = nullptr;       // the bust chance, or what the return is counted in
     QLabel* Label3 = nullptr;       // the chart's caption, with the up card
     TDealerChart* Chart1 = nullptr; // the dealer's final totals
+    QLabel* Label4 = nullptr;       // what the last move cost
     TNewsLine* News1 = nullptr;     // what changed, for screen readers
 
 protected:

@@ -14,7 +14,9 @@
 #include "rules/gamestate.h"
 #include "rules/settlement.h"
 #include "table/advisor.h"
+#include "table/sessionstats.h"
 #include "table/speeds.h"
+#include "table/statswindow.h"
 
 #include <QMessageBox>
 #include <QString>
@@ -43,6 +45,8 @@ void TForm1::FormCreate() {
     GameState.Losses = 0;
     // A new game saves at its close, whatever the clear-record question was answered before.
     GameState.ClearAnswer = mrNone;
+    statistics_->NewGame(GameState.Money);
+    lastGrade_.reset();
 
     Edit1->show();
     Label8->hide();
@@ -129,6 +133,8 @@ void TForm1::Button1Click() {
     Timer4->SetEnabled(true);
 
     CountOpeningCards(GameState);
+    statistics_->Deal(GameState, GameState.Bet, GameState.Money + GameState.Bet);
+    lastGrade_.reset();
 }
 
 void TForm1::Timer1Timer() {
@@ -169,6 +175,7 @@ void TForm1::Timer4Timer() {
 void TForm1::Button2Click() {
     if (GameState.CardPos >= kLastPlayerSlot)
         return; // HIT is hidden once the seventh card is out
+    lastGrade_ = statistics_->Decide(GameState, odds::Move::Hit);
     const int n = ++GameState.CardPos;
     // A picture that fails ends the step with its box: the card is neither counted nor heard.
     ShowCard(*SlotImage(n), CardPicture(GameState, n));
@@ -190,6 +197,7 @@ void TForm1::Button2Click() {
 // STAND: the dealer's play and the settlement
 
 void TForm1::Button3Click() {
+    lastGrade_ = statistics_->Decide(GameState, odds::Move::Stand);
     HideControl(Button2);
     HideControl(Button3);
     Timer5->SetEnabled(true);
@@ -203,6 +211,8 @@ void TForm1::Button3Click() {
     Timer11->SetInterval(ResultDelayMs(GameState.DealerCount));
     BookSettlement(GameState, SettleHand(GameState));
     Timer11->SetEnabled(true);
+    // Counted once the result is shown (Timer11).
+    statistics_->Settle(GameState);
 }
 
 void TForm1::Timer5Timer() {
@@ -249,6 +259,7 @@ void TForm1::Timer11Timer() {
     else if (GameState.ResultTally == Tally::Win)
         PlaySound("win.wav", SoundMode::Async);
 
+    statistics_->Count();
     Timer11->SetEnabled(false);
 }
 
@@ -280,6 +291,14 @@ void TForm1::Best1Click() {
     Form2->activateWindow();
 }
 
+void TForm1::Stats1Click() {
+    if (!statsWindow_)
+        statsWindow_ = std::make_unique<TStatsWindow>(*statistics_);
+    statsWindow_->show();
+    statsWindow_->raise();
+    statsWindow_->activateWindow();
+}
+
 void TForm1::KH2Click() {
     if (!Form3)
         return;
@@ -295,6 +314,7 @@ void TForm1::Advice1Click() {
         advisor_->close();
         return;
     }
+    advisor_->SetLastMove(lastGrade_);
     advisor_->Follow(Stage(), GameState);
     // The advisor asks to be shown without the activation; where the platform hands it to a
     // new window all the same, the table takes it back, with its keys and its news.
@@ -345,6 +365,9 @@ void TForm1::Exit1Click() {
 }
 
 void TForm1::FormClose() {
+    // A hand whose result is booked counts, as it does in the record; one still in play
+    // does not.
+    statistics_->Flush();
     const std::optional<int> storedBest =
         SaveRecordOnClose(GameState.Money, GameState.Wins, GameState.Losses, GameState.ClearAnswer);
     if (storedBest)

@@ -13,6 +13,7 @@
 #include "platform/timer.h"
 #include "record/settings.h"
 #include "rules/gamestate.h"
+#include "rules/skill.h"
 #include "table/spoken.h"
 #include "table/tablewidgets.h"
 
@@ -24,9 +25,12 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
+class SessionStats;
 class TAdvisor;
+class TStatsWindow;
 
 inline constexpr const char* kTableCaption = "BLACK JACK Ver.1.02 by Tovrik";
 inline constexpr const char* kGoodLuck = "Good Luck!";
@@ -48,6 +52,7 @@ public:
     QAction* Exit1 = nullptr;   // "終了(&E)", F10, Ctrl+Q: closes the table, ending the game
     QMenu* KR1 = nullptr;       // "記録(&R)"
     QAction* Best1 = nullptr;   // "最高記録(&B)": shows the record dialog
+    QAction* Stats1 = nullptr;  // "統計(&T)": shows the statistics window
     QAction* Clear1 = nullptr; // "記録クリア(&C)": clears the record after a warning, and ends
     QMenu* KH1 = nullptr;      // "ヘルプ(&P)"
     QAction* KH2 = nullptr;    // "ヘルプ(&P)", F1: shows the help dialog
@@ -127,6 +132,10 @@ public:
     // The advisor window, created when first opened (closed at start, and every new table
     // starts with it closed).
     TAdvisor* Advisor() const { return advisor_.get(); }
+    // The statistics window, created when first opened.
+    TStatsWindow* StatsWindow() const { return statsWindow_.get(); }
+    // What is counted for the statistics (sessionstats.h), from the table's creation on.
+    SessionStats& Statistics() const { return *statistics_; }
     // All buttons, Button1 first.
     const std::array<TButton*, 15>& Buttons() const { return buttons_; }
 
@@ -151,6 +160,7 @@ public:
     void Sound1Click();
     void Exit1Click();
     void Best1Click();
+    void Stats1Click();
     void Clear1Click();
     void KH2Click();
     void Advice1Click();
@@ -257,6 +267,12 @@ private:
     QPointer<QWidget> menuOpenedFrom_;
     // Follows each step the table shows while it is open; it never touches the game.
     std::unique_ptr<TAdvisor> advisor_;
+    // The statistics, fed by the handlers; they never touch the game either.
+    std::unique_ptr<SessionStats> statistics_;
+    std::unique_ptr<TStatsWindow> statsWindow_;
+    // The grade of the hand's last HIT or STAND, for the advisor; none before the hand's
+    // first move.
+    std::optional<skill::MoveGrade> lastGrade_;
 };
 
 // The main window, created at start-up.

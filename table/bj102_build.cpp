@@ -10,8 +10,10 @@
 #include "rules/gamestate.h"
 #include "table/advisor.h"
 #include "table/bj102.h"
+#include "table/sessionstats.h"
 #include "table/speeds.h"
 #include "table/spoken.h"
+#include "table/statswindow.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -89,6 +91,11 @@ TForm1::TForm1(Scheduler& scheduler, SoundPlayer& sounds, QWidget* parent)
     CreateMenu();
     CreateControls();
     NameControls();
+    statistics_ = std::make_unique<SessionStats>(std::make_unique<StatsStore>());
+    statistics_->OnChange = [this] {
+        if (statsWindow_ && statsWindow_->isVisible())
+            statsWindow_->Refresh();
+    };
 
     Timer1 = std::make_unique<TTimer>(scheduler);
     Timer2 = std::make_unique<TTimer>(scheduler);
@@ -185,6 +192,8 @@ void TForm1::CreateMenu() {
     KR1->setObjectName("KR1");
     Best1 = KR1->addAction(tr("最高記録(&B)"));
     Best1->setObjectName("Best1");
+    Stats1 = KR1->addAction(tr("統計(&T)"));
+    Stats1->setObjectName("Stats1");
     Clear1 = KR1->addAction(tr("記録クリア(&C)"));
     Clear1->setObjectName("Clear1");
 
@@ -218,7 +227,7 @@ void TForm1::CreateMenu() {
     }
 
     // The shortcuts also work while the record or help dialog is the active window.
-    for (QAction* action : {Repeat1, Exit1, Best1, Clear1, KH2, Advice1})
+    for (QAction* action : {Repeat1, Exit1, Best1, Stats1, Clear1, KH2, Advice1})
         action->setShortcutContext(Qt::ApplicationShortcut);
     for (QMenu* menu : {KG1, KR1, KH1, Language1})
         menu->setFont(font());
@@ -393,6 +402,7 @@ void TForm1::ConnectHandlers() {
     connect(Sound1, &QAction::triggered, this, handledBy(&TForm1::Sound1Click));
     connect(Exit1, &QAction::triggered, this, handledBy(&TForm1::Exit1Click));
     connect(Best1, &QAction::triggered, this, handledBy(&TForm1::Best1Click));
+    connect(Stats1, &QAction::triggered, this, handledBy(&TForm1::Stats1Click));
     connect(Clear1, &QAction::triggered, this, handledBy(&TForm1::Clear1Click));
     connect(KH2, &QAction::triggered, this, handledBy(&TForm1::KH2Click));
     connect(Advice1, &QAction::triggered, this, handledBy(&TForm1::Advice1Click));

@@ -119,8 +119,10 @@ void TForm1::SpeakNews() {
     const TableStage stage = Stage();
     // The advisor follows the step once the table's own news of it is told (or not told).
     const auto followInAdvisor = qScopeGuard([this, stage] {
-        if (advisor_ && advisor_->isVisible())
+        if (advisor_ && advisor_->isVisible()) {
+            advisor_->SetLastMove(lastGrade_);
             advisor_->Follow(stage, GameState);
+        }
     });
     // A settled hand always says the bankroll, changed or not (a lost stake was taken at
     // the BET).

@@ -11,6 +11,8 @@ int RunQtGTests(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    // The statistics too: no test counts its hands into the user's own.
+    qputenv("XDG_STATE_HOME", config.path().toUtf8());
     qputenv("HOME", config.path().toUtf8());
     QApplication app(argc, argv);
     MapJapaneseFonts();

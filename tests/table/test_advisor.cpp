@@ -4,14 +4,20 @@
 
 #include "rules/odds.h"
 #include "table/advisor.h"
+#include "table/statswindow.h"
+#include "table/strategypage.h"
 #include "tests/support/tablefixture/tablefixture.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
+#include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -156,6 +162,106 @@ TEST_F(AdvisorTest, FollowsStepsTakenWhileTheTableIsNotListenedTo) {
     }
 }
 
+// The cards of the player and the dealer's up card, as ranks, from the table's state.
+std::vector<int> PlayerRanks() {
+    std::vector<int> ranks;
+    for (int slot = kFirstPlayerSlot; slot <= GameState.CardPos; ++slot)
+        ranks.push_back(CardRank(GameState, slot));
+    return ranks;
+}
+int UpRank() {
+    return CardRank(GameState, kFirstDealerSlot);
+}
+
+TEST_F(AdvisorTest, GradesEachMoveOpenOrClosedAndSaysWhatItCost) {
+    OpenTable();
+    form->Advice1->trigger();
+    // Hard 19 against a ten: STAND is best by far; the HIT's two makes 21.
+    DealHand({10, 0}, {10, 9, 2}, "100");
+    Settle();
+    EXPECT_EQ(Advisor().Label4->text(), "") << "a grade before the first move";
+    const odds::Advice nineteen = odds::Advise(PlayerRanks(), UpRank());
+    Hit(1);
+    Settle();
+    const double cost = nineteen.stand - *nineteen.hit;
+    const std::string said = QStringLiteral("STAND が %1 有利でした（%2円）")
+                                 .arg(QString::number(cost, 'f', 2))
+                                 .arg(std::llround(100 * cost))
+                                 .toStdString();
+    EXPECT_EQ(Advisor().Label4->text().toStdString(), said);
+    EXPECT_EQ(News().rfind("アドバイザー。" + said + "。", 0), 0u) << News();
+
+    // STAND on 21 is best; the grade stays through the dealer's play and the result.
+    Click(form->Button3);
+    Settle();
+    EXPECT_EQ(Advisor().Label4->text().toStdString(), "STAND は最善の手でした");
+    clock.RunUntilIdle();
+    Settle();
+    EXPECT_EQ(Advisor().Label4->text().toStdString(), "STAND は最善の手でした");
+    Click(form->Button4);
+
+    // Closed, the move is graded all the same and shown on opening; the next BET clears it.
+    Key(Qt::Key_F2);
+    DealHand({10, 0}, {10, 6, 10}, "30"); // hard 16 against a ten: HIT is best
+    const odds::Advice sixteen = odds::Advise(PlayerRanks(), UpRank());
+    ASSERT_EQ(sixteen.best, odds::Move::Hit);
+    Click(form->Button3);
+    Key(Qt::Key_F2);
+    Settle();
+    // HIT −0.5693, STAND −0.5758: 0.0065 of a stake of 30 is under a yen.
+    EXPECT_EQ(Advisor().Label4->text().toStdString(), "HIT が 0.01 有利でした（1円未満）");
+    clock.RunUntilIdle();
+    Click(form->Button4);
+    DealHand({10, 0}, {10, 9});
+    Settle();
+    EXPECT_EQ(Advisor().Label4->text(), "");
+}
+
+TEST_F(AdvisorTest, TheSecondPageShowsTheChartForEachNumberOfCards) {
+    OpenTable();
+    form->Advice1->trigger();
+    TAdvisor& advisor = Advisor();
+    const int firstHeight = advisor.height();
+    ASSERT_FALSE(advisor.Page2->Charts().size()) << "worked before it was shown";
+    advisor.Pages1->setCurrentIndex(1);
+    ASSERT_TRUE(advisor.Page2->isVisible());
+    EXPECT_FALSE(advisor.Page1->isVisible());
+    EXPECT_GT(advisor.height(), firstHeight);
+    EXPECT_GE(advisor.height(), advisor.Page2->geometry().bottom()) << "the chart is cut off";
+
+    QTableWidget& grid = *advisor.Page2->Grid1;
+    const auto rowOf = [&grid](const QString& name) {
+        for (int row = 0; row < grid.rowCount(); ++row)
+            if (grid.verticalHeaderItem(row)->text() == name)
+                return row;
+        ADD_FAILURE() << name.toStdString();
+        return 0;
+    };
+    const auto cell = [&grid, &rowOf](const QString& row, int upRank) {
+        return grid.item(rowOf(row), upRank - 1);
+    };
+    // Two cards: a hard 16 hits against a ten; 7-7 hits against a 2 (a third seven pays +2).
+    EXPECT_EQ(cell("ハード 16", 10)->text(), "H");
+    EXPECT_EQ(cell("7-7", 2)->text(), "H*");
+    EXPECT_EQ(cell("ハード 14", 2)->text(), "S");
+    EXPECT_EQ(cell("7-7", 2)->data(Qt::AccessibleTextRole).toString().toStdString(),
+              "7-7、表のカード 2: HIT（ハード 14 と違う手）");
+    EXPECT_FALSE(grid.isRowHidden(rowOf("7-7")));
+
+    // Five cards: a sixth card cannot bust a soft 21 and pays +2.
+    advisor.Page2->Cards1->setCurrentIndex(3);
+    EXPECT_EQ(advisor.Page2->ShownCards(), 5);
+    EXPECT_EQ(cell("ソフト 21", 1)->text(), "H*");
+    EXPECT_EQ(cell("ソフト 21", 1)->data(Qt::AccessibleTextRole).toString().toStdString(),
+              "ソフト 21、表のカード A: HIT（2枚のときと違う手）");
+    EXPECT_EQ(cell("ハード 9", 5)->text(), "") << "nine in five cards";
+    EXPECT_TRUE(grid.isRowHidden(rowOf("7-7")));
+
+    advisor.Pages1->setCurrentIndex(0);
+    EXPECT_TRUE(advisor.Page1->isVisible());
+    EXPECT_EQ(advisor.height(), firstHeight);
+}
+
 // What a test sees of the table after each step: its picture, its controls, its timers,
 // the sounds played, the game's record and what it told a screen reader.
 struct Step {
@@ -188,14 +294,28 @@ protected:
         return {form->grab().toImage(), table.str()};
     }
 
+    // What is open beside the table.
+    enum Beside { kNothing = 0, kAdvisor = 1, kChart = 2, kStatistics = 4 };
+
     // A new table plays one arranged hand (a hit, then the dealer draws), step by step.
-    std::vector<Step> PlayHand(bool withAdvisor) {
+    std::vector<Step> PlayHand(int beside) {
         form.reset();
         GameState = TGameState{};
         OpenTable();
         (void)sounds.Take();
+        const bool withAdvisor = beside & (kAdvisor | kChart);
         if (withAdvisor)
             form->Advice1->trigger();
+        if (beside & kChart)
+            form->Advisor()->ShowPage(1);
+        if (beside & kStatistics) {
+            // It takes the activation, as the record dialog does; the player clicks the
+            // table to play on.
+            form->Stats1->trigger();
+            form->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+            Settle();
+        }
         std::vector<Step> steps{Look()};
         ArrangeDeal(Cards({10, 4}, {5, 6}));
         PlaceBet("100");
@@ -215,20 +335,27 @@ protected:
         Click(form->Button4);
         steps.push_back(Look());
         EXPECT_EQ(form->Advisor() != nullptr && form->Advisor()->isVisible(), withAdvisor);
+        if (beside & kStatistics) {
+            EXPECT_EQ(form->StatsWindow()->Value(0, TStatsWindow::Hands)->text(), "1");
+        }
         return steps;
     }
 };
 
 TEST_F(AdvisorLeavesTheTableAlone, SameHandSamePixelsTimersSoundsAndRecord) {
-    const std::vector<Step> without = PlayHand(false);
-    const std::vector<Step> with = PlayHand(true);
-    ASSERT_EQ(with.size(), without.size());
-    for (std::size_t i = 0; i < with.size(); ++i) {
-        SCOPED_TRACE("step " + std::to_string(i));
-        EXPECT_EQ(with[i].table, without[i].table);
-        EXPECT_TRUE(with[i].picture == without[i].picture) << "the table looks different";
-    }
+    const std::vector<Step> without = PlayHand(kNothing);
     EXPECT_GT(without.size(), 9u);
+    for (const int beside :
+         {int{kAdvisor}, int{kChart}, int{kStatistics}, kAdvisor | kStatistics}) {
+        SCOPED_TRACE("beside " + std::to_string(beside));
+        const std::vector<Step> with = PlayHand(beside);
+        ASSERT_EQ(with.size(), without.size());
+        for (std::size_t i = 0; i < with.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i));
+            EXPECT_EQ(with[i].table, without[i].table);
+            EXPECT_TRUE(with[i].picture == without[i].picture) << "the table looks different";
+        }
+    }
 }
 
 } // namespace

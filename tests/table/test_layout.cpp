@@ -256,6 +256,8 @@ TEST_F(LayoutTest, MenuHasItsItemsCaptionsAndShortcuts) {
         {form->KG1, form->Sound1, "Sound1", "効果音(&O)", QKeySequence()},
         {form->KG1, form->Exit1, "Exit1", "終了(&E)", QKeySequence(Qt::Key_F10)},
         {form->KR1, form->Best1, "Best1", "最高記録(&B)", QKeySequence()},
+        // Not in the design: the statistics.
+        {form->KR1, form->Stats1, "Stats1", "統計(&T)", QKeySequence()},
         {form->KR1, form->Clear1, "Clear1", "記録クリア(&C)", QKeySequence()},
         {form->KH1, form->KH2, "KH2", "ヘルプ(&P)", QKeySequence(Qt::Key_F1)},
         // Not in the design: the advisor, on a key and a letter the table leaves free.
@@ -276,10 +278,24 @@ TEST_F(LayoutTest, MenuHasItsItemsCaptionsAndShortcuts) {
         }
     }
     EXPECT_EQ(form->KG1->actions().size(), 3);
-    EXPECT_EQ(form->KR1->actions().size(), 2);
+    EXPECT_EQ(form->KR1->actions().size(), 3);
     EXPECT_EQ(form->KH1->actions().size(), 3);
     EXPECT_EQ(form->KH1->actions().back()->menu(), form->Language1);
     EXPECT_EQ(form->Language1->title(), QString("言語(&L)"));
+
+    // The statistics' letter is taken by no other item of its menu and no button.
+    const auto letter = [](const QString& caption) {
+        const qsizetype at = caption.indexOf(QLatin1Char('&'));
+        return at < 0 ? QChar() : caption.at(at + 1).toUpper();
+    };
+    const QChar stats = letter(form->Stats1->text());
+    for (const QAction* other : form->KR1->actions()) {
+        if (other != form->Stats1) {
+            EXPECT_NE(letter(other->text()), stats) << other->text().toStdString();
+        }
+    }
+    for (const TButton* button : form->Buttons())
+        EXPECT_NE(button->Accelerator(), stats) << button->objectName().toStdString();
 }
 
 TEST_F(LayoutTest, FocusOrderRunsFromTheStakeFieldThroughTheButtons) {
