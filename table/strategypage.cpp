@@ -79,8 +79,12 @@ TStrategyPage::TStrategyPage(QWidget* parent) : QWidget(parent) {
     Cards1->setAccessibleName(tr("持っているカードの枚数"));
     Cards1->setDrawBase(false);
     Cards1->setExpanding(false);
-    for (int cards = strategy::kFewestCards; cards <= strategy::kMostCards; ++cards)
-        Cards1->addTab(tr("%1枚").arg(cards));
+    for (int cards = strategy::kFewestCards; cards <= strategy::kMostCards; ++cards) {
+        // The tab as short as the language allows (English: the number alone, the legend
+        // says what it counts); read in full.
+        const int tab = Cards1->addTab(tr("%1枚").arg(cards));
+        Cards1->setAccessibleTabName(tab, tr("%1枚", "read").arg(cards));
+    }
     Cards1->move(8, 4);
     Cards1->resize(Cards1->sizeHint());
 

@@ -662,11 +662,11 @@ The best record is kept.</translation>
     </message>
     <message>
         <source>%1（ハード 14 と違う手）</source>
-        <translation>%1 (not as for hard 14)</translation>
+        <translation>%1 (unlike hard 14)</translation>
     </message>
     <message>
         <source>%1（2枚のときと違う手）</source>
-        <translation>%1 (not as with two cards)</translation>
+        <translation>%1 (unlike two cards)</translation>
     </message>
     <message>
         <source>持っているカードの枚数</source>
@@ -674,7 +674,7 @@ The best record is kept.</translation>
     </message>
     <message>
         <source>%1枚</source>
-        <translation>%1 cards</translation>
+        <translation>%1</translation>
     </message>
     <message>
         <source>戦略表</source>
@@ -687,8 +687,14 @@ The best record is kept.</translation>
     <message>
         <source>H: HIT、S: STAND（横は表のカード）
 *: 2枚のときと違う手。7-7 はハード 14 と比べて</source>
-        <translation>H: HIT, S: STAND (across: the face-up card)
-*: not as with two cards; 7-7 against hard 14</translation>
+        <translation>Tabs: cards held. H: HIT, S: STAND
+Across: the dealer&apos;s face-up card
+*: unlike two cards (7-7: unlike hard 14)</translation>
+    </message>
+    <message>
+        <source>%1枚</source>
+        <comment>read</comment>
+        <translation>%1 cards</translation>
     </message>
 </context>
 <context>
