@@ -3,7 +3,9 @@
 #include "platform/files.h"
 #include "record/initext.h"
 #include "record/savelock.h"
+#include "rtl/rtl.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -113,6 +115,16 @@ template <class Find> std::optional<Totals> TotalsOf(Find find) {
     return totals;
 }
 
+// The problems' texts in the language installed.
+QString Tr(const char* source) {
+    return QCoreApplication::translate("StatsStore", source);
+}
+
+// A file's or a folder's name as it goes into a problem's text.
+QString Isolated(const QString& outside) {
+    return QString::fromStdString(rtl::IsolatedText(outside.toStdString()));
+}
+
 QString KeyOf(const QString& name) {
     return QString::fromUtf8(kSection) + QLatin1Char('/') + name;
 }
@@ -178,15 +190,18 @@ public:
 #endif
         const QString folder = QFileInfo(lockPath).absolutePath();
         if (!QDir().mkpath(folder)) {
-            why = QStringLiteral("フォルダ %1 を作れません").arg(folder);
+            why = QCoreApplication::translate("StatsStore", "フォルダ %1 を作れません")
+                      .arg(Isolated(folder));
             return false;
         }
         bool unavailable = false;
         lock_ = TakeSaveLock(lockPath, path_, unavailable);
         if (lock_)
             return true;
-        why = unavailable ? QStringLiteral("ほかのゲームが保存を終えません")
-                          : QStringLiteral("%1 に書き込めません").arg(folder);
+        why = unavailable
+                  ? QCoreApplication::translate("StatsStore", "ほかのゲームが保存を終えません")
+                  : QCoreApplication::translate("StatsStore", "%1 に書き込めません")
+                        .arg(Isolated(folder));
         return false;
     }
 
@@ -309,7 +324,7 @@ bool StatsStore::Update(const std::optional<Totals>& replacement, Totals& stored
     Session session(path_);
     QString why;
     if (!session.Lock(why)) {
-        problem_ = QString::fromUtf8(kStatsNotSaved).arg(why);
+        problem_ = Tr(kStatsNotSaved).arg(why);
         return false;
     }
     Totals read;
@@ -320,22 +335,23 @@ bool StatsStore::Update(const std::optional<Totals>& replacement, Totals& stored
     case Session::State::Damaged: {
         const QString aside = session.SetAside();
         if (aside.isEmpty()) {
-            problem_ = QString::fromUtf8(kStatsNotSaved)
-                           .arg(QStringLiteral("壊れた %1 を移せません").arg(Location()));
+            problem_ = Tr(kStatsNotSaved)
+                           .arg(QCoreApplication::translate("StatsStore", "壊れた %1 を移せません")
+                                    .arg(Isolated(Location())));
             return false;
         }
-        setAside_ = QString::fromUtf8(kStatsSetAside).arg(aside);
+        setAside_ = Tr(kStatsSetAside).arg(Isolated(aside));
         read = Totals{};
         break;
     }
     case Session::State::Refused:
-        problem_ = QString::fromUtf8(kStatsNotRead).arg(Location());
+        problem_ = Tr(kStatsNotRead).arg(Isolated(Location()));
         return false;
     }
     const bool writing = replacement || !pending_.empty();
     const Totals next = replacement ? *replacement : Sum(read, pending_);
     if (writing && !session.Write(next)) {
-        problem_ = QString::fromUtf8(kStatsNotSaved).arg(Location());
+        problem_ = Tr(kStatsNotSaved).arg(Isolated(Location()));
         return false;
     }
     pending_.clear();

@@ -15,8 +15,8 @@
 // (a new file, synced, renamed over the old, the folder synced: platform/files.h), so that
 // a crash or kill -9 right after an add leaves the hand in.
 //
-// Problems never stop the game; each leaves a Japanese text for the statistics window
-// (Problem()):
+// Problems never stop the game; each leaves a text for the statistics window (Problem()), in
+// the language installed when it happened:
 // - A store that is damaged or foreign (not one of ours, a check that does not match, a
 //   value that is not a number) is set aside, renamed to "statistics.ini.damaged" (or
 //   ".damaged-2" and so on if taken; on Windows copied to the key "Statistics.damaged" and
@@ -36,14 +36,15 @@
 #include <optional>
 #include <vector>
 
-// Texts of the problems.
-inline constexpr const char* kStatsSetAside =
-    "統計の保存データが壊れていたため「%1」に移し、統計を最初から数え直します。"
-    "記録（最高金額）はそのままです。";
-inline constexpr const char* kStatsNotSaved =
-    "統計を保存できませんでした（%1）。ゲームはそのまま続けられます。";
-inline constexpr const char* kStatsNotRead =
-    "統計を読み込めませんでした（%1）。ゲームはそのまま続けられます。";
+// Texts of the problems, translated in the context "StatsStore" as they are made. A file's
+// name or a folder's goes in isolated (rtl::IsolatedText), as outside text.
+inline constexpr const char* kStatsSetAside = QT_TRANSLATE_NOOP(
+    "StatsStore", "統計の保存データが壊れていたため「%1」に移し、統計を最初から数え直します。"
+                  "記録（最高金額）はそのままです。");
+inline constexpr const char* kStatsNotSaved = QT_TRANSLATE_NOOP(
+    "StatsStore", "統計を保存できませんでした（%1）。ゲームはそのまま続けられます。");
+inline constexpr const char* kStatsNotRead = QT_TRANSLATE_NOOP(
+    "StatsStore", "統計を読み込めませんでした（%1）。ゲームはそのまま続けられます。");
 
 class StatsStore {
 public:
@@ -80,8 +81,8 @@ public:
 
     // What the statistics window says of the store: that a damaged store was set aside in
     // this run (kept for the whole run), and what went wrong in the last load, add, flush or
-    // clear (gone once one goes well); empty when neither. It names files: show it as plain
-    // text.
+    // clear (gone once one goes well); empty when neither. It names files, each isolated from
+    // the words around it: show it as plain text.
     QString Problem() const;
 
     // The hands added in this run not yet in the store.

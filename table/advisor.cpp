@@ -82,13 +82,16 @@ QString GradeText(const skill::MoveGrade& grade) {
     if (!grade.counted)
         return {};
     if (grade.IsBest())
-        return QStringLiteral("%1 は最善の手でした").arg(MoveName(grade.chosen));
+        return QCoreApplication::translate("TAdvisor", "%1 は最善の手でした")
+            .arg(MoveName(grade.chosen));
     // Two decimals as the moves are shown; a cost too small for them with two figures.
     const QString per = std::round(grade.cost * 100) >= 1 ? QString::number(grade.cost, 'f', 2)
                                                           : QString::number(grade.cost, 'g', 2);
     const long long yen = (grade.costRin + skill::kRinPerYen / 2) / skill::kRinPerYen;
-    const QString inYen = yen >= 1 ? QStringLiteral("%1円").arg(yen) : QStringLiteral("1円未満");
-    return QStringLiteral("%1 が %2 有利でした（%3）").arg(MoveName(grade.best), per, inYen);
+    const QString inYen = yen >= 1 ? QCoreApplication::translate("TAdvisor", "%1円").arg(yen)
+                                   : QCoreApplication::translate("TAdvisor", "1円未満");
+    return QCoreApplication::translate("TAdvisor", "%1 が %2 有利でした（%3）")
+        .arg(MoveName(grade.best), per, inYen);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -161,11 +164,11 @@ TAdvisor::TAdvisor(QWidget* parent)
 
     Pages1 = new QTabBar(this);
     Pages1->setObjectName(QStringLiteral("Pages1"));
-    Pages1->setAccessibleName(QStringLiteral("アドバイザーのページ"));
+    Pages1->setAccessibleName(tr("アドバイザーのページ"));
     Pages1->setFont(DesignFont(kProportionalGothic, 12, false));
     Pages1->setExpanding(false);
-    Pages1->addTab(QStringLiteral("この手"));
-    Pages1->addTab(QStringLiteral("戦略表"));
+    Pages1->addTab(tr("この手"));
+    Pages1->addTab(tr("戦略表"));
     Pages1->move(4, 4);
     Pages1->resize(Pages1->sizeHint());
     const int pageTop = Pages1->geometry().bottom() + 1;

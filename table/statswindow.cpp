@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/messagedlg.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
@@ -20,23 +21,43 @@ const QColor kBankrollLine(10, 36, 106); // the design's selection blue
 const QColor kExpectedLine(0, 128, 0);   // the table's green
 const QColor kProblemText(255, 0, 0);    // the record dialog's notes
 
-constexpr const char* kColumnTitles[2] = {"このゲーム", "通算"};
+constexpr const char* kColumnTitles[2] = {QT_TRANSLATE_NOOP("TStatsWindow", "このゲーム"),
+                                          QT_TRANSLATE_NOOP("TStatsWindow", "通算")};
 
-// Each row's title and its unit for a screen reader.
+// Each row's title, and whether its figure is a number of times (said with its unit).
 struct FigureTitle {
     const char* title;
-    const char* unit;
+    bool times;
 };
+// The names that are the design's English (BLACK JACK and the special hands) are the same
+// in every language.
 constexpr FigureTitle kTitles[TStatsWindow::kFigures] = {
-    {"勝負数", "回"},     {"勝ち", "回"},       {"負け", "回"},       {"引き分け", "回"},
-    {"バースト", "回"},   {"BLACK JACK", "回"}, {"7CARDS", "回"},     {"6CARDS", "回"},
-    {"3SEVEN", "回"},     {"賭け金の合計", ""}, {"実際（収支）", ""}, {"期待値（最善手）", ""},
-    {"運", ""},           {"ミス", ""},         {"正確さ", ""},       {"最長の連勝", "回"},
-    {"最長の連敗", "回"},
+    {QT_TRANSLATE_NOOP("TStatsWindow", "勝負数"), true},
+    {QT_TRANSLATE_NOOP("TStatsWindow", "勝ち"), true},
+    {QT_TRANSLATE_NOOP("TStatsWindow", "負け"), true},
+    {QT_TRANSLATE_NOOP("TStatsWindow", "引き分け"), true},
+    {QT_TRANSLATE_NOOP("TStatsWindow", "バースト"), true},
+    {"BLACK JACK", true},
+    {"7CARDS", true},
+    {"6CARDS", true},
+    {"3SEVEN", true},
+    {QT_TRANSLATE_NOOP("TStatsWindow", "賭け金の合計"), false},
+    {QT_TRANSLATE_NOOP("TStatsWindow", "実際（収支）"), false},
+    {QT_TRANSLATE_NOOP("TStatsWindow", "期待値（最善手）"), false},
+    {QT_TRANSLATE_NOOP("TStatsWindow", "運"), false},
+    {QT_TRANSLATE_NOOP("TStatsWindow", "ミス"), false},
+    {QT_TRANSLATE_NOOP("TStatsWindow", "正確さ"), false},
+    {QT_TRANSLATE_NOOP("TStatsWindow", "最長の連勝"), true},
+    {QT_TRANSLATE_NOOP("TStatsWindow", "最長の連敗"), true},
 };
 
 QString Digits(long long value) {
     return QLocale(QLocale::English).toString(static_cast<qlonglong>(value));
+}
+
+// A text of the window's own in the language chosen (free functions have no tr()).
+QString Tr(const char* source) {
+    return QCoreApplication::translate("TStatsWindow", source);
 }
 
 QString CountText(long long count) {
@@ -81,8 +102,9 @@ QString MinusSign() {
 } // namespace
 
 QString YenText(long long yen) {
-    return (yen < 0 ? MinusSign() : QString()) + Digits(yen < 0 ? -yen : yen) +
-           QStringLiteral("円");
+    // The sign before the unit wherever the unit stands: "−340円", "−¥340".
+    return (yen < 0 ? MinusSign() : QString()) +
+           QCoreApplication::translate("TStatsWindow", "%1円").arg(Digits(yen < 0 ? -yen : yen));
 }
 
 QString SignedYenText(long long yen) {
@@ -90,7 +112,7 @@ QString SignedYenText(long long yen) {
 }
 
 QString IdentityText(const skill::ShownYen& shown) {
-    return QStringLiteral("実際 %1 = 期待値 %2 + 運 %3 − ミス %4")
+    return QCoreApplication::translate("TStatsWindow", "実際 %1 = 期待値 %2 + 運 %3 − ミス %4")
         .arg(SignedYenText(shown.net), SignedYenText(shown.expected), SignedYenText(shown.luck),
              YenText(shown.mistakes));
 }
@@ -98,19 +120,20 @@ QString IdentityText(const skill::ShownYen& shown) {
 QString LuckText(const skill::Totals& totals) {
     const long long luck = totals.Shown().luck;
     if (totals.hands == 0)
-        return QStringLiteral("運: %1（まだ勝負がありません）").arg(SignedYenText(luck));
+        return QCoreApplication::translate("TStatsWindow", "運: %1（まだ勝負がありません）")
+            .arg(SignedYenText(luck));
     const long long band = std::llround(totals.LuckBand95());
-    const QString verdict = totals.LuckOrdinary() ? QStringLiteral("普通の範囲内")
-                            : luck > 0            ? QStringLiteral("普通より良い")
-                                                  : QStringLiteral("普通より悪い");
-    return QStringLiteral("運: %1（95%の範囲 ±%2、%3）")
-        .arg(SignedYenText(luck), YenText(band), verdict);
+    const char* verdict = totals.LuckOrdinary() ? QT_TRANSLATE_NOOP("TStatsWindow", "普通の範囲内")
+                          : luck > 0 ? QT_TRANSLATE_NOOP("TStatsWindow", "普通より良い")
+                                     : QT_TRANSLATE_NOOP("TStatsWindow", "普通より悪い");
+    return QCoreApplication::translate("TStatsWindow", "運: %1（95%の範囲 ±%2、%3）")
+        .arg(SignedYenText(luck), YenText(band), Tr(verdict));
 }
 
 QString AccuracyText(const skill::Totals& totals) {
     if (totals.decisions == 0)
-        return QStringLiteral("—（判断なし）");
-    return QStringLiteral("%1%（%2回中%3回）")
+        return QCoreApplication::translate("TStatsWindow", "—（判断なし）");
+    return QCoreApplication::translate("TStatsWindow", "%1%（%2回中%3回）")
         .arg(QString::number(totals.Accuracy() * 100, 'f', 1), Digits(totals.decisions),
              Digits(totals.bestDecisions));
 }
@@ -120,18 +143,18 @@ QString AccuracyText(const skill::Totals& totals) {
 
 TBankrollChart::TBankrollChart(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Chart1"));
-    setAccessibleName(QStringLiteral("このゲームの所持金の推移"));
+    setAccessibleName(tr("このゲームの所持金の推移"));
     setMinimumHeight(kChartHeight);
 }
 
 void TBankrollChart::SetPoints(const std::vector<SessionStats::Point>& points) {
     points_ = points;
     if (points_.size() < 2) {
-        setAccessibleDescription(QStringLiteral("まだ勝負がありません"));
+        setAccessibleDescription(tr("まだ勝負がありません"));
     } else {
         const SessionStats::Point& first = points_.front();
         const SessionStats::Point& last = points_.back();
-        setAccessibleDescription(QStringLiteral("%1勝負、所持金 %2 から %3、最善手なら %4")
+        setAccessibleDescription(tr("%1勝負、所持金 %2 から %3、最善手なら %4")
                                      .arg(Digits(static_cast<long long>(points_.size()) - 1),
                                           YenText(first.bankroll), YenText(last.bankroll),
                                           YenText(std::llround(last.expected))));
@@ -151,8 +174,8 @@ void TBankrollChart::paintEvent(QPaintEvent* /*event*/) {
 
     // The legend: a short stroke of each line's colour and its name.
     int x = 8;
-    for (const auto& [colour, name] : {std::pair{kBankrollLine, QStringLiteral("所持金")},
-                                       std::pair{kExpectedLine, QStringLiteral("最善手なら")}}) {
+    for (const auto& [colour, name] :
+         {std::pair{kBankrollLine, tr("所持金")}, std::pair{kExpectedLine, tr("最善手なら")}}) {
         painter.setPen(QPen(colour, 2));
         painter.drawLine(x, 4 + legendHeight / 2, x + 16, 4 + legendHeight / 2);
         painter.setPen(Qt::black);
@@ -198,7 +221,7 @@ TStatsWindow::TStatsWindow(SessionStats& stats, QWidget* parent)
                                 Qt::MSWindowsFixedSizeDialogHint),
       stats_(stats) {
     setObjectName(QStringLiteral("Form5"));
-    setWindowTitle(QStringLiteral("統計"));
+    setWindowTitle(tr("統計"));
     const QFont font = DesignFont(kProportionalGothic, 12, false);
     const QFont bold = DesignFont(kProportionalGothic, 12, true);
     setFont(font);
@@ -222,11 +245,11 @@ TStatsWindow::TStatsWindow(SessionStats& stats, QWidget* parent)
     grid->setHorizontalSpacing(24);
     grid->setVerticalSpacing(1);
     for (int column = 0; column < 2; ++column) {
-        QLabel* title = label(QString::fromUtf8(kColumnTitles[column]), bold);
+        QLabel* title = label(Tr(kColumnTitles[column]), bold);
         grid->addWidget(title, 0, column + 1, Qt::AlignRight);
     }
     for (int figure = 0; figure < kFigures; ++figure) {
-        grid->addWidget(label(QString::fromUtf8(kTitles[figure].title), font), figure + 1, 0);
+        grid->addWidget(label(Tr(kTitles[figure].title), font), figure + 1, 0);
         for (int column = 0; column < 2; ++column) {
             QLabel* value = label(QStringLiteral("0"), font);
             value->setObjectName(QStringLiteral("Value%1_%2").arg(column + 1).arg(figure + 1));
@@ -260,12 +283,11 @@ TStatsWindow::TStatsWindow(SessionStats& stats, QWidget* parent)
     Problem1->setPalette(red);
     Problem1->hide();
 
-    Button1 = new QPushButton(QStringLiteral("統計クリア(&K)"), this);
+    Button1 = new QPushButton(tr("統計クリア(&K)"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setFont(font);
-    Button1->setAccessibleName(QStringLiteral("統計クリア"));
-    Button1->setAccessibleDescription(
-        QStringLiteral("統計をゼロに戻します。最高記録はそのままです"));
+    Button1->setAccessibleName(tr("統計クリア"));
+    Button1->setAccessibleDescription(tr("統計をゼロに戻します。最高記録はそのままです"));
     Button1->setAutoDefault(false);
     layout->addWidget(Button1, 0, Qt::AlignRight);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
@@ -296,24 +318,25 @@ void TStatsWindow::ShowColumn(int column, const skill::Totals& totals) {
         SignedYenText(shown.net),
         SignedYenText(shown.expected),
         SignedYenText(shown.luck),
-        QStringLiteral("%1回 %2").arg(Digits(totals.mistakes), YenText(shown.mistakes)),
+        tr("%1回 %2").arg(Digits(totals.mistakes), YenText(shown.mistakes)),
         AccuracyText(totals),
         CountText(totals.longestWinningRun),
         CountText(totals.longestLosingRun),
     };
-    const QString columnTitle = QString::fromUtf8(kColumnTitles[column]);
+    const QString columnTitle = Tr(kColumnTitles[column]);
     for (int figure = 0; figure < kFigures; ++figure) {
         QLabel* value = values_[column][figure];
         value->setText(texts[figure]);
         // "このゲームの勝ち 3回": the column, the row and the figure, for a screen reader.
-        value->setAccessibleName(QStringLiteral("%1の%2 %3%4")
-                                     .arg(columnTitle, QString::fromUtf8(kTitles[figure].title),
-                                          texts[figure], QString::fromUtf8(kTitles[figure].unit)));
+        const QString figureText =
+            kTitles[figure].times ? tr("%1回").arg(texts[figure]) : texts[figure];
+        value->setAccessibleName(
+            tr("%1の%2 %3").arg(columnTitle, Tr(kTitles[figure].title), figureText));
     }
     QLabel* identity = column == 0 ? Identity1 : Identity2;
     QLabel* luck = column == 0 ? Luck1 : Luck2;
-    identity->setText(columnTitle + QStringLiteral(": ") + IdentityText(shown));
-    luck->setText(columnTitle + QStringLiteral("の") + LuckText(totals));
+    identity->setText(tr("%1: %2").arg(columnTitle, IdentityText(shown)));
+    luck->setText(tr("%1の%2").arg(columnTitle, LuckText(totals)));
 }
 
 void TStatsWindow::Refresh() {
@@ -323,7 +346,7 @@ void TStatsWindow::Refresh() {
     // Read as the window opens: the two identities and their luck.
     setAccessibleDescription(
         QStringList{Identity1->text(), Luck1->text(), Identity2->text(), Luck2->text()}.join(
-            QStringLiteral("。")));
+            QCoreApplication::translate("Spoken", "。")));
     const QString problem = stats_.Problem();
     // The store's message is its own text, shown as plain text like every label here.
     Problem1->setText(problem);
@@ -331,8 +354,7 @@ void TStatsWindow::Refresh() {
 }
 
 void TStatsWindow::Button1Click() {
-    if (MessageDlgWarning(QStringLiteral("統計をクリアしますか？\n最高記録はそのままです。")) !=
-        mrYes)
+    if (MessageDlgWarning(tr("統計をクリアしますか？\n最高記録はそのままです。")) != mrYes)
         return;
     stats_.Clear(stats_.Chart().empty() ? 0 : stats_.Chart().back().bankroll);
     Refresh();

@@ -19,9 +19,9 @@
 class QLabel;
 class QPushButton;
 
-// Whole yen with thousands separators and the unit: "1,210円".
+// Whole yen with thousands separators and the unit: "1,210円" (English "¥1,210").
 QString YenText(long long yen);
-// The same with a sign: "+120円", "−340円" (a minus sign), "0円".
+// The same with a sign: "+120円", "−340円" (a minus sign), "0円"; English "+¥120", "−¥340".
 QString SignedYenText(long long yen);
 // The identity in yen: "実際 +120円 = 期待値 +14円 + 運 +306円 − ミス 200円".
 QString IdentityText(const skill::ShownYen& shown);

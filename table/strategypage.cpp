@@ -3,6 +3,7 @@
 #include "platform/colours.h"
 #include "platform/fonts.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QShowEvent>
@@ -18,6 +19,10 @@ constexpr int kHeadingWidth = 58;
 const QColor kHitFace(255, 228, 184);
 const QColor kDiffersText(200, 0, 0);
 
+QString Tr(const char* source) {
+    return QCoreApplication::translate("TStrategyPage", source);
+}
+
 QString UpName(int upRank) {
     return upRank == 1 ? QStringLiteral("A") : QString::number(upRank);
 }
@@ -27,9 +32,9 @@ QString UpName(int upRank) {
 QString RowName(strategy::Kind kind, int total) {
     switch (kind) {
     case strategy::Kind::Hard:
-        return QStringLiteral("ハード %1").arg(total);
+        return QCoreApplication::translate("TStrategyPage", "ハード %1").arg(total);
     case strategy::Kind::Soft:
-        return QStringLiteral("ソフト %1").arg(total);
+        return QCoreApplication::translate("TStrategyPage", "ソフト %1").arg(total);
     case strategy::Kind::SevenSeven:
         return QStringLiteral("7-7");
     }
@@ -45,17 +50,23 @@ QString CellText(const strategy::Cell& cell) {
 }
 
 QString SpokenCell(const strategy::Row& row, int upRank, const strategy::Cell& cell) {
-    const QString place =
-        QStringLiteral("%1、表のカード %2: ").arg(RowName(row.kind, row.total), UpName(upRank));
+    const QString place = RowName(row.kind, row.total);
+    const QString up = UpName(upRank);
+    const auto said = [&](const QString& move) {
+        return QCoreApplication::translate("TStrategyPage", "%1、表のカード %2: %3")
+            .arg(place, up, move);
+    };
     if (!cell.advice)
-        return place + QStringLiteral("この枚数ではできない手");
-    QString move = cell.advice->best == odds::Move::Hit ? QStringLiteral("HIT")
-                   : cell.advice->hit                   ? QStringLiteral("STAND")
-                                                        : QStringLiteral("STAND のみ");
-    if (cell.differs)
-        move += row.kind == strategy::Kind::SevenSeven ? QStringLiteral("（ハード 14 と違う手）")
-                                                       : QStringLiteral("（2枚のときと違う手）");
-    return place + move;
+        return said(QCoreApplication::translate("TStrategyPage", "この枚数ではできない手"));
+    const QString move = cell.advice->best == odds::Move::Hit ? QStringLiteral("HIT")
+                         : cell.advice->hit                   ? QStringLiteral("STAND")
+                                            : Tr(QT_TRANSLATE_NOOP("TStrategyPage", "STAND のみ"));
+    if (!cell.differs)
+        return said(move);
+    return said((row.kind == strategy::Kind::SevenSeven
+                     ? Tr(QT_TRANSLATE_NOOP("TStrategyPage", "%1（ハード 14 と違う手）"))
+                     : Tr(QT_TRANSLATE_NOOP("TStrategyPage", "%1（2枚のときと違う手）")))
+                    .arg(move));
 }
 
 TStrategyPage::TStrategyPage(QWidget* parent) : QWidget(parent) {
@@ -65,18 +76,22 @@ TStrategyPage::TStrategyPage(QWidget* parent) : QWidget(parent) {
 
     Cards1 = new QTabBar(this);
     Cards1->setObjectName(QStringLiteral("Cards1"));
-    Cards1->setAccessibleName(QStringLiteral("持っているカードの枚数"));
+    Cards1->setAccessibleName(tr("持っているカードの枚数"));
     Cards1->setDrawBase(false);
     Cards1->setExpanding(false);
-    for (int cards = strategy::kFewestCards; cards <= strategy::kMostCards; ++cards)
-        Cards1->addTab(QStringLiteral("%1枚").arg(cards));
+    for (int cards = strategy::kFewestCards; cards <= strategy::kMostCards; ++cards) {
+        // The tab as short as the language allows (English: the number alone, the legend
+        // says what it counts); read in full.
+        const int tab = Cards1->addTab(tr("%1枚").arg(cards));
+        Cards1->setAccessibleTabName(tab, tr("%1枚", "read").arg(cards));
+    }
     Cards1->move(8, 4);
     Cards1->resize(Cards1->sizeHint());
 
     const int columns = static_cast<int>(strategy::kUpRanks.size());
     Grid1 = new QTableWidget(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setAccessibleName(QStringLiteral("戦略表"));
+    Grid1->setAccessibleName(tr("戦略表"));
     Grid1->setFont(font);
     Grid1->setColumnCount(columns);
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -97,8 +112,7 @@ TStrategyPage::TStrategyPage(QWidget* parent) : QWidget(parent) {
     Grid1->verticalHeader()->setFixedWidth(kHeadingWidth);
     for (int column = 0; column < columns; ++column) {
         auto* heading = new QTableWidgetItem(UpName(strategy::kUpRanks[column]));
-        heading->setData(Qt::AccessibleTextRole,
-                         QStringLiteral("表のカード %1").arg(heading->text()));
+        heading->setData(Qt::AccessibleTextRole, tr("表のカード %1").arg(heading->text()));
         Grid1->setHorizontalHeaderItem(column, heading);
     }
     Grid1->horizontalHeader()->setFixedHeight(kRowHeight + 4);
@@ -116,8 +130,8 @@ TStrategyPage::TStrategyPage(QWidget* parent) : QWidget(parent) {
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
     Label1->setFont(font);
-    Label1->setText(QStringLiteral("H: HIT、S: STAND（横は表のカード）\n"
-                                   "*: 2枚のときと違う手。7-7 はハード 14 と比べて"));
+    Label1->setText(tr("H: HIT、S: STAND（横は表のカード）\n"
+                       "*: 2枚のときと違う手。7-7 はハード 14 と比べて"));
     Label1->move(8, Grid1->geometry().bottom() + 6);
     Label1->adjustSize();
     resize(Grid1->geometry().right() + 8, Label1->geometry().bottom() + 8);

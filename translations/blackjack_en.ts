@@ -149,6 +149,37 @@
     </message>
 </context>
 <context>
+    <name>StatsStore</name>
+    <message>
+        <source>フォルダ %1 を作れません</source>
+        <translation>cannot make the folder %1</translation>
+    </message>
+    <message>
+        <source>ほかのゲームが保存を終えません</source>
+        <translation>another copy of the game does not finish saving</translation>
+    </message>
+    <message>
+        <source>%1 に書き込めません</source>
+        <translation>cannot write to %1</translation>
+    </message>
+    <message>
+        <source>壊れた %1 を移せません</source>
+        <translation>cannot move the damaged %1 aside</translation>
+    </message>
+    <message>
+        <source>統計の保存データが壊れていたため「%1」に移し、統計を最初から数え直します。記録（最高金額）はそのままです。</source>
+        <translation>The saved statistics were damaged: they were moved to “%1” and counting starts again from zero. The record (the best money) is kept.</translation>
+    </message>
+    <message>
+        <source>統計を保存できませんでした（%1）。ゲームはそのまま続けられます。</source>
+        <translation>The statistics could not be saved (%1). You can go on playing.</translation>
+    </message>
+    <message>
+        <source>統計を読み込めませんでした（%1）。ゲームはそのまま続けられます。</source>
+        <translation>The statistics could not be read (%1). You can go on playing.</translation>
+    </message>
+</context>
+<context>
     <name>TAdvisor</name>
     <message>
         <source>アドバイザー</source>
@@ -187,6 +218,57 @@ the return of each is shown</translation>
     <message>
         <source>ディーラーのバースト %1</source>
         <translation>Dealer busts %1</translation>
+    </message>
+    <message>
+        <source>%1 は最善の手でした</source>
+        <translation>%1 was the best move</translation>
+    </message>
+    <message>
+        <source>%1円</source>
+        <translation>¥%1</translation>
+    </message>
+    <message>
+        <source>1円未満</source>
+        <translation>less than ¥1</translation>
+    </message>
+    <message>
+        <source>%1 が %2 有利でした（%3）</source>
+        <translation>%1 was better by %2 (%3)</translation>
+    </message>
+    <message>
+        <source>アドバイザーのページ</source>
+        <translation>Advisor pages</translation>
+    </message>
+    <message>
+        <source>この手</source>
+        <translation>This hand</translation>
+    </message>
+    <message>
+        <source>戦略表</source>
+        <translation>Strategy chart</translation>
+    </message>
+</context>
+<context>
+    <name>TBankrollChart</name>
+    <message>
+        <source>このゲームの所持金の推移</source>
+        <translation>Money through this game</translation>
+    </message>
+    <message>
+        <source>まだ勝負がありません</source>
+        <translation>No hands yet</translation>
+    </message>
+    <message>
+        <source>%1勝負、所持金 %2 から %3、最善手なら %4</source>
+        <translation>Hands: %1, money from %2 to %3, with best play %4</translation>
+    </message>
+    <message>
+        <source>所持金</source>
+        <translation>Money</translation>
+    </message>
+    <message>
+        <source>最善手なら</source>
+        <translation>With best play</translation>
     </message>
 </context>
 <context>
@@ -318,6 +400,10 @@ the return of each is shown</translation>
         <source>記録をクリアしてもいいですか？&#x3000;クリアを実行するとゲームは終了します。</source>
         <translation>Clear the record? Clearing it ends the game.</translation>
     </message>
+    <message>
+        <source>統計(&amp;T)</source>
+        <translation>S&amp;tatistics</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>
@@ -409,6 +495,206 @@ the return of each is shown</translation>
     <message>
         <source>ｷｰ %s の作成に失敗しました</source>
         <translation>Failed to create key %s</translation>
+    </message>
+</context>
+<context>
+    <name>TStatsWindow</name>
+    <message>
+        <source>このゲーム</source>
+        <translation>This game</translation>
+    </message>
+    <message>
+        <source>通算</source>
+        <translation>All time</translation>
+    </message>
+    <message>
+        <source>勝負数</source>
+        <translation>Hands</translation>
+    </message>
+    <message>
+        <source>勝ち</source>
+        <translation>Wins</translation>
+    </message>
+    <message>
+        <source>負け</source>
+        <translation>Losses</translation>
+    </message>
+    <message>
+        <source>引き分け</source>
+        <translation>Draws</translation>
+    </message>
+    <message>
+        <source>バースト</source>
+        <translation>Busts</translation>
+    </message>
+    <message>
+        <source>賭け金の合計</source>
+        <translation>Total staked</translation>
+    </message>
+    <message>
+        <source>実際（収支）</source>
+        <translation>Actual (net)</translation>
+    </message>
+    <message>
+        <source>期待値（最善手）</source>
+        <translation>Expected (best play)</translation>
+    </message>
+    <message>
+        <source>運</source>
+        <translation>Luck</translation>
+    </message>
+    <message>
+        <source>ミス</source>
+        <translation>Mistakes</translation>
+    </message>
+    <message>
+        <source>正確さ</source>
+        <translation>Accuracy</translation>
+    </message>
+    <message>
+        <source>最長の連勝</source>
+        <translation>Longest winning run</translation>
+    </message>
+    <message>
+        <source>最長の連敗</source>
+        <translation>Longest losing run</translation>
+    </message>
+    <message>
+        <source>%1円</source>
+        <translation>¥%1</translation>
+    </message>
+    <message>
+        <source>実際 %1 = 期待値 %2 + 運 %3 − ミス %4</source>
+        <translation>Actual %1 = Expected %2 + Luck %3 − Mistakes %4</translation>
+    </message>
+    <message>
+        <source>運: %1（まだ勝負がありません）</source>
+        <translation>Luck %1 (no hands yet)</translation>
+    </message>
+    <message>
+        <source>普通の範囲内</source>
+        <translation>within the normal range</translation>
+    </message>
+    <message>
+        <source>普通より良い</source>
+        <translation>better than normal</translation>
+    </message>
+    <message>
+        <source>普通より悪い</source>
+        <translation>worse than normal</translation>
+    </message>
+    <message>
+        <source>運: %1（95%の範囲 ±%2、%3）</source>
+        <translation>Luck %1 (95% range ±%2, %3)</translation>
+    </message>
+    <message>
+        <source>—（判断なし）</source>
+        <translation>— (no decisions)</translation>
+    </message>
+    <message>
+        <source>%1%（%2回中%3回）</source>
+        <translation>%1% (%3 of %2)</translation>
+    </message>
+    <message>
+        <source>統計</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>統計クリア(&amp;K)</source>
+        <translation>&amp;Clear statistics</translation>
+    </message>
+    <message>
+        <source>統計クリア</source>
+        <translation>Clear statistics</translation>
+    </message>
+    <message>
+        <source>統計をゼロに戻します。最高記録はそのままです</source>
+        <translation>Sets the statistics back to zero. The best record is kept</translation>
+    </message>
+    <message>
+        <source>%1回 %2</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1回</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>%1の%2 %3</source>
+        <translation>%1, %2: %3</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1の%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>統計をクリアしますか？
+最高記録はそのままです。</source>
+        <translation>Clear the statistics?
+The best record is kept.</translation>
+    </message>
+</context>
+<context>
+    <name>TStrategyPage</name>
+    <message>
+        <source>ハード %1</source>
+        <translation>Hard %1</translation>
+    </message>
+    <message>
+        <source>ソフト %1</source>
+        <translation>Soft %1</translation>
+    </message>
+    <message>
+        <source>%1、表のカード %2: %3</source>
+        <translation>%1, face-up card %2: %3</translation>
+    </message>
+    <message>
+        <source>この枚数ではできない手</source>
+        <translation>no such hand with this many cards</translation>
+    </message>
+    <message>
+        <source>STAND のみ</source>
+        <translation>STAND only</translation>
+    </message>
+    <message>
+        <source>%1（ハード 14 と違う手）</source>
+        <translation>%1 (unlike hard 14)</translation>
+    </message>
+    <message>
+        <source>%1（2枚のときと違う手）</source>
+        <translation>%1 (unlike two cards)</translation>
+    </message>
+    <message>
+        <source>持っているカードの枚数</source>
+        <translation>Cards held</translation>
+    </message>
+    <message>
+        <source>%1枚</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>戦略表</source>
+        <translation>Strategy chart</translation>
+    </message>
+    <message>
+        <source>表のカード %1</source>
+        <translation>Face-up card %1</translation>
+    </message>
+    <message>
+        <source>H: HIT、S: STAND（横は表のカード）
+*: 2枚のときと違う手。7-7 はハード 14 と比べて</source>
+        <translation>Tabs: cards held. H: HIT, S: STAND
+Across: the dealer&apos;s face-up card
+*: unlike two cards (7-7: unlike hard 14)</translation>
+    </message>
+    <message>
+        <source>%1枚</source>
+        <comment>read</comment>
+        <translation>%1 cards</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,8 @@
 #include "rules/gamestate.h"
 #include "table/advisor.h"
 #include "table/bj102.h"
+#include "table/statswindow.h"
+#include "table/strategypage.h"
 #include "tests/support/assetfolder.h"
 #include "tests/support/errorboxcatcher.h"
 #include "tests/support/storefolder/storefolder.h"
@@ -20,12 +22,19 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <algorithm>
@@ -45,8 +54,9 @@ bool HasJapanese(const QString& text) {
 }
 
 // Every text of a window that a player sees or hears: its title, its controls' texts, names
-// and descriptions, its menus and their items. The one item that names Japanese in its own
-// script is left out.
+// and descriptions, its menus and their items, its tabs, the cells and headings of its tables
+// with what a screen reader reads of them. The one item that names Japanese in its own script
+// is left out.
 QStringList TextsOf(QWidget* window) {
     QStringList texts;
     const auto add = [&texts](const QObject* where, const QString& text) {
@@ -69,6 +79,26 @@ QStringList TextsOf(QWidget* window) {
             add(widget, memo->toPlainText());
         if (auto* menu = qobject_cast<QMenu*>(widget))
             add(widget, menu->title());
+        if (auto* tabs = qobject_cast<QTabBar*>(widget))
+            for (int i = 0; i < tabs->count(); ++i) {
+                add(widget, tabs->tabText(i));
+                add(widget, tabs->accessibleTabName(i));
+            }
+        if (auto* table = qobject_cast<QTableWidget*>(widget)) {
+            const auto addItem = [&](const QTableWidgetItem* item) {
+                if (!item)
+                    return;
+                add(widget, item->text());
+                add(widget, item->data(Qt::AccessibleTextRole).toString());
+            };
+            for (int row = 0; row < table->rowCount(); ++row) {
+                addItem(table->verticalHeaderItem(row));
+                for (int column = 0; column < table->columnCount(); ++column)
+                    addItem(table->item(row, column));
+            }
+            for (int column = 0; column < table->columnCount(); ++column)
+                addItem(table->horizontalHeaderItem(column));
+        }
         for (QAction* action : widget->actions())
             if (action->objectName() != QLatin1String("Japanese1"))
                 add(action, action->text());
@@ -85,22 +115,63 @@ QStringList JapaneseIn(const QStringList& texts) {
 }
 
 // The texts of a window wider than their controls: each line of a label against the label's
-// room, a button's caption against the button.
+// room (a label that wraps: its lines' height), a button's caption against the button, a
+// tab's against the tab, a table's headings and cells against their sections; and a control
+// with a text that reaches out of a control it is on.
 QStringList Clipped(QWidget* window) {
     QStringList clipped;
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         if (!widget->isVisibleTo(window))
             continue;
         const QFontMetrics metrics(widget->font());
+        const auto cut = [&](const QString& text) {
+            clipped << widget->objectName() + QStringLiteral(": ") + text;
+        };
+        const bool hasText = qobject_cast<QLabel*>(widget) ||
+                             qobject_cast<QAbstractButton*>(widget) ||
+                             qobject_cast<QTabBar*>(widget) || qobject_cast<QTableWidget*>(widget);
+        // Inside each control it is on, up to the window.
+        if (hasText)
+            for (QWidget* on = widget->parentWidget(); on; on = on->parentWidget()) {
+                if (!on->rect().contains(QRect(widget->mapTo(on, QPoint(0, 0)), widget->size())))
+                    cut(QStringLiteral("out of ") + on->objectName());
+                if (on == window)
+                    break;
+            }
         if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if (label->wordWrap()) {
+                if (label->heightForWidth(label->width()) > label->height())
+                    cut(label->text());
+                continue;
+            }
             for (const QString& line : label->text().split(QLatin1Char('\n')))
                 if (metrics.horizontalAdvance(line) > label->contentsRect().width())
-                    clipped << label->objectName() + QStringLiteral(": ") + line;
+                    cut(line);
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             QString caption = button->text();
             caption.remove(QLatin1Char('&'));
             if (metrics.horizontalAdvance(caption) > button->width() - 4)
-                clipped << button->objectName() + QStringLiteral(": ") + caption;
+                cut(caption);
+        } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (metrics.horizontalAdvance(tabs->tabText(i)) > tabs->tabRect(i).width() - 4)
+                    cut(tabs->tabText(i));
+        } else if (auto* table = qobject_cast<QTableWidget*>(widget)) {
+            const QFontMetrics headingMetrics(table->verticalHeader()->font());
+            const int headingRoom = table->verticalHeader()->width() - 4;
+            for (int row = 0; row < table->rowCount(); ++row) {
+                if (table->isRowHidden(row))
+                    continue;
+                const QTableWidgetItem* heading = table->verticalHeaderItem(row);
+                if (heading && headingMetrics.horizontalAdvance(heading->text()) > headingRoom)
+                    cut(heading->text());
+                for (int column = 0; column < table->columnCount(); ++column) {
+                    const QTableWidgetItem* item = table->item(row, column);
+                    if (item && QFontMetrics(item->font()).horizontalAdvance(item->text()) >
+                                    table->columnWidth(column) - 2)
+                        cut(item->text());
+                }
+            }
         }
     }
     return clipped;
@@ -253,6 +324,8 @@ TEST_F(BJ_ENGLISH_SUITE, AWholeGameShowsAndSaysNoJapaneseAndNoTextIsCut) {
     QStringList seen;
     QStringList clipped;
     const auto look = [&] {
+        // As the player sees it: the windows laid out again, the queued news told.
+        QCoreApplication::processEvents();
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (!window->isVisible())
                 continue;
@@ -260,8 +333,9 @@ TEST_F(BJ_ENGLISH_SUITE, AWholeGameShowsAndSaysNoJapaneseAndNoTextIsCut) {
             clipped << Clipped(window);
         }
     };
-    // The advisor, the record and the help beside the table.
+    // The advisor, the statistics, the record and the help beside the table.
     Form1->Advice1->trigger();
+    Form1->Stats1->trigger();
     Form1->Best1->trigger();
     Form1->KH2->trigger();
     Form1->activateWindow();
@@ -309,6 +383,15 @@ TEST_F(BJ_ENGLISH_SUITE, AWholeGameShowsAndSaysNoJapaneseAndNoTextIsCut) {
     if (Form1->Button4->isVisible())
         QTest::keyClick(Form1, Qt::Key_N);
     look();
+    // The advisor's strategy chart, for each number of cards held.
+    TAdvisor* advisor = Form1->Advisor();
+    ASSERT_NE(advisor, nullptr);
+    advisor->ShowPage(1);
+    for (int cards = strategy::kFewestCards; cards <= strategy::kMostCards; ++cards) {
+        advisor->Page2->ShowCards(cards);
+        look();
+    }
+    advisor->ShowPage(0);
     // The game over, with the whole bankroll lost or won.
     GameState.Money = 0;
     Form1->Repeat1->trigger();
@@ -321,6 +404,55 @@ TEST_F(BJ_ENGLISH_SUITE, AWholeGameShowsAndSaysNoJapaneseAndNoTextIsCut) {
     // The menus are the table's children: their items were among the texts seen.
     EXPECT_TRUE(seen.contains(QStringLiteral("Sound1: S&ound effects")));
     EXPECT_TRUE(seen.contains(QStringLiteral("Language1: &Language")));
+    // The statistics and the trainer were seen with figures and a grade in them.
+    EXPECT_FALSE(seen.filter(QStringLiteral("Identity1: This game: Actual ")).isEmpty());
+    EXPECT_FALSE(seen.filter(QRegularExpression(QStringLiteral(
+                                 "^Label4: (HIT|STAND) was (the best move|better by)")))
+                     .isEmpty());
+    EXPECT_FALSE(seen.filter(QStringLiteral("Grid1: Soft 21, face-up card A: ")).isEmpty());
+}
+
+// The statistics store's problems in English, each file or folder it names isolated from the
+// words around it (FSI ... PDI), whole in the window.
+TEST_F(BJ_ENGLISH_SUITE, TheStatisticsStoresProblemsSpeakEnglishAndIsolateTheirPaths) {
+    struct Case {
+        const char* name;
+        bool damaged; // a store of another kind; else a plain file where its folder should be
+        const char* expected; // %1: the statistics' folder
+    };
+    const Case cases[] = {
+        {"damaged", true,
+         "The saved statistics were damaged: they were moved to \u201c\u2068%1/"
+         "statistics.ini.damaged\u2069\u201d and counting starts again from zero. The record "
+         "(the best money) is kept."},
+        {"unwritable", false,
+         "The statistics could not be saved (cannot make the folder \u2068%1\u2069). You can "
+         "go on playing."},
+    };
+    const QByteArray oldState = qgetenv("XDG_STATE_HOME");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir state;
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+        const QString folder = state.filePath(QStringLiteral("BJ"));
+        QFile file(c.damaged ? folder + QStringLiteral("/statistics.ini") : folder);
+        ASSERT_TRUE(!c.damaged || QDir().mkpath(folder));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Statistics]\nHands=twelve\n");
+        file.close();
+        StartInEnglish();
+        Form1->Stats1->trigger();
+        TStatsWindow* window = Form1->StatsWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(window->Problem1->isVisible());
+        EXPECT_EQ(window->Problem1->text().toStdString(),
+                  QString::fromUtf8(c.expected).arg(folder).toStdString());
+        EXPECT_TRUE(JapaneseIn(TextsOf(window)).isEmpty())
+            << JapaneseIn(TextsOf(window)).join('\n').toStdString();
+        EXPECT_TRUE(Clipped(window).isEmpty()) << Clipped(window).join('\n').toStdString();
+        DestroyForms();
+    }
+    qputenv("XDG_STATE_HOME", oldState);
 }
 
 TEST_F(BJ_ENGLISH_SUITE, TheBoxesSpeakEnglishTheToolkitsOwnTextsIncluded) {
