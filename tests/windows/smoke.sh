@@ -186,7 +186,8 @@ installed=
 launch_game() {
     run=$((run + 1))
     # Wine's display language is English: the game is told to speak Japanese, as the design,
-    # through its settings (the record's checks below leave the settings' key out).
+    # through its settings (the record's checks below leave the keys of the settings and the
+    # statistics out).
     wine reg add 'HKCU\Software\BJ\Settings' /v Language /t REG_SZ /d ja /f >/dev/null 2>&1 ||
         fail "wine reg add of the language failed"
     if [ -z "$shortcut" ]; then
@@ -328,7 +329,7 @@ registry() {
     done
     printf '%s\n' "$out" | tr -d '\r' | awk '
         /^HKEY_/ { n = split($0, part, "\\"); key = part[n]; next }
-        key == "Settings" { next }
+        key == "Settings" || key == "Statistics" { next }
         match($0, /^    [^ ]+    REG_[A-Z_]+    /) {
             split(substr($0, 5), field, "    ")
             value = substr($0, RLENGTH + 1)
