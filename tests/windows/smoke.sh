@@ -926,19 +926,18 @@ stake_in_play() {
     empty_place=$(colour 171 152)
     xdotool key alt+b
     wait_colour 171 152 "!$empty_place" || fail "the copy with the stake dealt no fourth card"
-    # In play HIT shows (340, 228) and the copy closes with 400; after a blackjack the hand
-    # settles alone, NEXT shows instead (415, 228), and it closes with 700.
+    # The hand is in play once HIT shows (340, 228), or, on 21 with the first two cards, STAND
+    # alone, centred where NEXT sits (415, 228): a blackjack is settled by STAND like any hand.
+    # The copy closes with the stake out, 400.
     staked=
     for _ in $(seq 200); do
-        if [ "$(colour 340 228)" != 008000 ]; then
+        if [ "$(colour 340 228)" != 008000 ] || [ "$(colour 415 228)" != 008000 ]; then
             staked=400
-        elif [ "$(colour 415 228)" != 008000 ]; then
-            staked=700
+            return 0
         fi
-        [ -z "$staked" ] || return 0
         sleep 0.05
     done
-    fail "neither HIT nor NEXT showed within 10 s of the deal"
+    fail "neither HIT nor STAND showed within 10 s of the deal"
 }
 for staked_copy in second first; do
     race_record
