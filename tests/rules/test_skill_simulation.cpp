@@ -165,10 +165,10 @@ TEST(SkillSimulation, TheSolversOwnPlayMakesNoMistakesAndItsLuckHasTheExactVaria
     // player's hard total, an ace held, the cards held and all of them sevens.
     std::map<std::tuple<int, int, bool, int, bool>, bool> moves;
     const auto best = [&moves](const TGameState& s) {
-        const int up = std::stoi(s.RankText[kFirstDealerSlot]);
+        const int up = CardRank(s, kFirstDealerSlot);
         std::vector<int> ranks;
         for (int slot = kFirstPlayerSlot; slot <= s.CardPos; ++slot)
-            ranks.push_back(std::stoi(s.RankText[static_cast<std::size_t>(slot)]));
+            ranks.push_back(CardRank(s, slot));
         int hard = 0;
         bool ace = false;
         bool sevens = ranks.size() <= 3;

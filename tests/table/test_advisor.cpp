@@ -66,9 +66,8 @@ TEST_F(AdvisorTest, OpensFromItsMenuItemFollowsTheHandAndCloses) {
     // Hard 16 against a ten: HIT -0.5693, STAND -0.5758; six to king bust it.
     DealHand({10, 0}, {10, 6, 3});
     Settle();
-    const std::vector<int> sixteen{std::stoi(GameState.RankText[8]),
-                                   std::stoi(GameState.RankText[9])};
-    const int up = std::stoi(GameState.RankText[1]);
+    const std::vector<int> sixteen{CardRank(GameState, 8), CardRank(GameState, 9)};
+    const int up = CardRank(GameState, kFirstDealerSlot);
     EXPECT_EQ(Moves(), "★HIT \u22120.57 / STAND \u22120.58");
     EXPECT_EQ(Advisor().Label1->text(), MovesText(odds::Advise(sixteen, up)));
     EXPECT_EQ(Advisor().Label2->text().toStdString(), "次のカードでバーストする確率 61.5%");

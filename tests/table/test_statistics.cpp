@@ -80,8 +80,8 @@ protected:
         while (form->Button2->isVisible()) {
             std::vector<int> ranks;
             for (int slot = kFirstPlayerSlot; slot <= GameState.CardPos; ++slot)
-                ranks.push_back(std::stoi(GameState.RankText[slot]));
-            const odds::Advice advice = odds::Advise(ranks, std::stoi(GameState.RankText[1]));
+                ranks.push_back(CardRank(GameState, slot));
+            const odds::Advice advice = odds::Advise(ranks, CardRank(GameState, kFirstDealerSlot));
             const odds::Move move = strategy(GameState.PlayerTotal, advice);
             const double chosen = move == odds::Move::Hit ? *advice.hit : advice.stand;
             ++tally.decisions;
