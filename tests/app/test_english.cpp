@@ -15,13 +15,13 @@
 #include "table/statswindow.h"
 #include "table/strategypage.h"
 #include "tests/support/assetfolder.h"
+#include "tests/support/contextmenu.h"
 #include "tests/support/errorboxcatcher.h"
 #include "tests/support/storefolder/storefolder.h"
 #include "tests/support/testclock/testclock.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -472,13 +472,7 @@ TEST_F(BJ_ENGLISH_SUITE, TheBoxesSpeakEnglishTheToolkitsOwnTextsIncluded) {
 
     // The stake field's own menu is the toolkit's, in English.
     Form1->Edit1->setText(QStringLiteral("25"));
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                            Form1->Edit1->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(Form1->Edit1, &event);
-    QMenu* menu = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<QMenu*>(widget); shown && shown->isVisible())
-            menu = shown;
+    QMenu* menu = OpenContextMenu(Form1->Edit1);
     ASSERT_NE(menu, nullptr);
     const QStringList texts = TextsOf(menu);
     menu->close();

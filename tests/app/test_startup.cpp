@@ -12,12 +12,12 @@
 #include "table/bj102.h"
 #include "tests/app/xserver.h"
 #include "tests/support/assetfolder.h"
+#include "tests/support/contextmenu.h"
 #include "tests/support/errorboxcatcher.h"
 #include "tests/support/fontfiles.h"
 #include "tests/support/testclock/testclock.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -128,13 +128,7 @@ TEST_F(StartupTest, TheStakeFieldsMenuSpeaksJapaneseWhateverTheSystemLanguage) {
     Start();
     Form1->Edit1->setText("25");
     Form1->Edit1->selectAll();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                            Form1->Edit1->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(Form1->Edit1, &event);
-    QMenu* menu = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<QMenu*>(widget); shown && shown->isVisible())
-            menu = shown;
+    QMenu* menu = OpenContextMenu(Form1->Edit1);
     ASSERT_NE(menu, nullptr);
     std::vector<std::string> texts;
     for (QAction* action : menu->actions())
