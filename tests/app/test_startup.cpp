@@ -443,6 +443,17 @@ TEST_F(StartupTest, ASignalWhileAFailedCloseShowsItsBoxEndsTheGameWithStatusOne)
     EXPECT_EQ(closed.count(), 0);
 }
 
+// The program started in the given environment, which must end it before its window opens:
+// it ends by itself with status 1; err is what it wrote on standard error.
+void EndsWithStatusOne(const QProcessEnvironment& env, QProcess& game, QString& err) {
+    game.setProcessEnvironment(env);
+    game.start(QStringLiteral(BJ_PROGRAM), {});
+    ASSERT_TRUE(game.waitForFinished(30'000)) << "the program did not end";
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+    EXPECT_EQ(game.exitCode(), 1);
+    err = QString::fromLocal8Bit(game.readAllStandardError());
+}
+
 // Without a display the program says so in one line and ends with status 1, instead of
 // aborting inside the toolkit.
 TEST(StartWithoutDisplay, PrintsOneLineAndExitsWithStatusOne) {
@@ -452,12 +463,8 @@ TEST(StartWithoutDisplay, PrintsOneLineAndExitsWithStatusOne) {
         env.remove(QString::fromLatin1(name));
     // An English desktop: the C locale speaks Japanese.
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
-    game.setProcessEnvironment(env);
-    game.start(QStringLiteral(BJ_PROGRAM), {});
-    ASSERT_TRUE(game.waitForFinished(30'000)) << "the program did not end";
-    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << "ended by a signal";
-    EXPECT_EQ(game.exitCode(), 1);
-    const QString err = QString::fromLocal8Bit(game.readAllStandardError());
+    QString err;
+    ASSERT_NO_FATAL_FAILURE(EndsWithStatusOne(env, game, err));
     EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
     EXPECT_TRUE(err.contains(QLatin1String("graphical display"))) << err.toStdString();
     EXPECT_EQ(game.readAllStandardOutput(), QByteArray());
@@ -503,12 +510,8 @@ TEST(StartWithoutDisplay, AnUnreachableDisplayPrintsOneLineAndExitsWithStatusOne
         env.insert("XDG_RUNTIME_DIR", runtime.path());
         env.insert("XDG_CONFIG_HOME", config.path());
         QProcess game;
-        game.setProcessEnvironment(env);
-        game.start(QStringLiteral(BJ_PROGRAM), {});
-        ASSERT_TRUE(game.waitForFinished(30'000)) << "the program did not end";
-        EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << "ended by a signal";
-        EXPECT_EQ(game.exitCode(), 1);
-        const QString err = QString::fromLocal8Bit(game.readAllStandardError());
+        QString err;
+        ASSERT_NO_FATAL_FAILURE(EndsWithStatusOne(env, game, err));
         EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
         EXPECT_TRUE(err.startsWith(QLatin1String("blackjack: ")) &&
                     err.contains(QLatin1String("WAYLAND_DISPLAY")))
