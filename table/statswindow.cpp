@@ -172,11 +172,13 @@ void TBankrollChart::paintEvent(QPaintEvent* /*event*/) {
     const int legendHeight = fontMetrics().height() + 4;
     const QRect plot = frame.adjusted(6, legendHeight + 4, -6, -6);
 
-    // The legend: a short stroke of each line's colour and its name.
+    // The legend: a short stroke of each line's pen and its name.
+    const QPen bankrollPen(kBankrollLine, 2);
+    const QPen expectedPen(kExpectedLine, 1, Qt::DashLine);
     int x = 8;
-    for (const auto& [colour, name] :
-         {std::pair{kBankrollLine, tr("所持金")}, std::pair{kExpectedLine, tr("最善手なら")}}) {
-        painter.setPen(QPen(colour, 2));
+    for (const auto& [pen, name] :
+         {std::pair{bankrollPen, tr("所持金")}, std::pair{expectedPen, tr("最善手なら")}}) {
+        painter.setPen(pen);
         painter.drawLine(x, 4 + legendHeight / 2, x + 16, 4 + legendHeight / 2);
         painter.setPen(Qt::black);
         const QRect text(x + 20, 2, fontMetrics().horizontalAdvance(name) + 2, legendHeight);
@@ -206,9 +208,9 @@ void TBankrollChart::paintEvent(QPaintEvent* /*event*/) {
     const QPolygonF bankroll =
         line([this](std::size_t i) { return static_cast<double>(points_[i].bankroll); });
     const QPolygonF expected = line([this](std::size_t i) { return points_[i].expected; });
-    painter.setPen(QPen(kExpectedLine, 1, Qt::DashLine));
+    painter.setPen(expectedPen);
     painter.drawPolyline(expected);
-    painter.setPen(QPen(kBankrollLine, 2));
+    painter.setPen(bankrollPen);
     painter.drawPolyline(bankroll);
 }
 
