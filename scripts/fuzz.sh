@@ -5,7 +5,8 @@
 # under the build folder's fuzz-runs/<target>/artifacts. To replay one:
 #   build-fuzz/fuzz/fuzz_<target> build-fuzz/fuzz-runs/<target>/artifacts/crash-...
 # A finding is fixed with a unit test in the owning area's test folder; the harnesses and
-# their seeds (tests/fuzz/make_corpus.py writes tests/fuzz/corpus/) live in tests/fuzz.
+# their seeds (tests/fuzz/make_corpus.py writes tests/fuzz/corpus/; the picture harness's are
+# the tests' own bitmaps, written by picture_seeds at each run) live in tests/fuzz.
 #
 #   FUZZ_SECONDS    fuzzing time per harness in seconds (default 60)
 #   FUZZ_TARGETS    harnesses to run, by name without "fuzz_" (default: all that exist)
@@ -24,8 +25,9 @@ if [ -n "${FUZZ_TARGETS:-}" ]; then
     read -r -a targets <<<"$FUZZ_TARGETS"
 else
     targets=()
-    for dir in "$corpora"/*/; do
-        targets+=("$(basename "$dir")")
+    for source in "$root"/tests/fuzz/fuzz_*.cpp; do
+        name=$(basename "$source" .cpp)
+        targets+=("${name#fuzz_}")
     done
 fi
 
@@ -33,7 +35,10 @@ cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
     -DCMAKE_COMPILE_WARNING_AS_ERROR="${BJ_WERROR:-OFF}" \
     -DBJ_FUZZ=ON -DBJ_BUILD_TESTS=OFF "${bj_launcher_args[@]}"
-cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
+cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}" picture_seeds
+rm -rf "$build/seeds"
+mkdir -p "$build/seeds"
+"$build/fuzz/picture_seeds" "$build/seeds/picture"
 
 # The harnesses set up their own temporary folders and Qt's offscreen platform.
 export ASAN_OPTIONS=detect_leaks=1:allow_addr2line=1:strict_string_checks=1:detect_stack_use_after_return=1
@@ -44,13 +49,16 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # They run at a lower priority: beside the other stages of the test command they take the
 # cores those leave free, and so never stretch the run.
 run_one() { # target
-    local t=$1 run=$build/fuzz-runs/$1 dict=()
+    local t=$1 run=$build/fuzz-runs/$1 dict=() seeds=()
     mkdir -p "$run/corpus" "$run/artifacts"
     [ -f "$root/tests/fuzz/$t.dict" ] && dict=(-dict="$root/tests/fuzz/$t.dict")
+    for dir in "$corpora/$t" "$build/seeds/$t"; do
+        [ -d "$dir" ] && seeds+=("$dir")
+    done
     # New inputs go to the run's own corpus; the committed seeds are only read.
     nice -n 10 "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
         -print_final_stats=1 "${dict[@]}" -artifact_prefix="$run/artifacts/" \
-        "$run/corpus" "$corpora/$t" >"$run/log" 2>&1
+        "$run/corpus" "${seeds[@]}" >"$run/log" 2>&1
 }
 echo "=== ${targets[*]/#/fuzz_}: ${seconds} s each, side by side"
 pids=()

@@ -2,7 +2,8 @@
 """Writes the seed corpora of the fuzz harnesses into corpus/<target>/.
 
 The seeds are committed; run this again only to change them. Every seed is small and made
-here: integer texts, settings-file snippets, tiny bitmaps and waves, valid and broken.
+here: integer texts, settings-file snippets and tiny waves, valid and broken. The picture
+harness's seeds are the tests' own bitmaps, which picture_seeds writes at each run.
 """
 
 import pathlib
@@ -110,78 +111,6 @@ def settings_corpus():
         write("readinteger", "value_" + name, b"1" + text.encode("utf-8"))
 
 
-# --- bitmaps ---------------------------------------------------------------------------
-
-def bmp(width, height, bits, pixels, palette=b"", header=40, compression=0, offset=None,
-        colors_used=0, magic=b"BM", planes=1, extra=b""):
-    """A Windows bitmap file: file header, info header of the given size, palette, pixels."""
-    if header == 12:
-        info = struct.pack("<IhhHH", 12, width, height, planes, bits)
-    else:
-        info = struct.pack("<IiiHHIIiiII", header, width, height, planes, bits, compression,
-                           len(pixels), 2835, 2835, colors_used, 0)
-        info += bytes(max(0, header - len(info)))
-    body = info + extra + palette
-    off = 14 + len(body) if offset is None else offset
-    return magic + struct.pack("<IHHI", 14 + len(body) + len(pixels), 0, 0, off) + body + pixels
-
-
-def rows(width, height, bits, fill):
-    stride = ((width * bits + 31) // 32) * 4
-    return bytes([fill]) * (stride * height)
-
-
-def bitmap_corpus():
-    gray2 = bytes([0, 0, 0, 0, 255, 255, 255, 0])
-    gray16 = b"".join(bytes([i * 17, i * 17, i * 17, 0]) for i in range(16))
-    gray256 = b"".join(bytes([i, i, i, 0]) for i in range(256))
-    core2 = bytes([0, 0, 0, 255, 255, 255])
-    core256 = b"".join(bytes([i, i, i]) for i in range(256))
-    write("picture", "rgb24_1x1", bmp(1, 1, 24, b"\x00\x80\xff\x00"))
-    write("picture", "rgb24_3x2", bmp(3, 2, 24, rows(3, 2, 24, 0x40)))
-    write("picture", "mono_8x2", bmp(8, 2, 1, bytes([0xAA, 0, 0, 0, 0x55, 0, 0, 0]), gray2))
-    write("picture", "pal4_3x3", bmp(3, 3, 4, rows(3, 3, 4, 0x1F), gray16, colors_used=16))
-    write("picture", "pal8_4x2", bmp(4, 2, 8, bytes(range(8)), gray256))
-    write("picture", "pal8_short_palette", bmp(2, 2, 8, bytes([0, 1, 0, 0, 1, 0, 0, 0]),
-                                               gray2, colors_used=2))
-    write("picture", "rgb16_2x2", bmp(2, 2, 16, bytes(range(8))))
-    write("picture", "rgb32_2x1", bmp(2, 1, 32, bytes(range(8))))
-    masks = struct.pack("<III", 0xF800, 0x07E0, 0x001F)
-    write("picture", "bitfields16", bmp(2, 2, 16, bytes(range(8)), compression=3, extra=masks))
-    write("picture", "top_down", bmp(2, -2, 24, rows(2, 2, 24, 0x7F)))
-    write("picture", "rle8", bmp(4, 2, 8, bytes([4, 1, 0, 0, 2, 2, 2, 3, 0, 1]), gray256,
-                                 compression=1))
-    write("picture", "rle8_delta_escape", bmp(4, 4, 8, bytes([0, 2, 3, 3, 0, 3, 1, 2, 3, 0,
-                                                              0, 1]), gray256, compression=1))
-    write("picture", "rle4", bmp(4, 2, 4, bytes([4, 0x12, 0, 0, 4, 0x34, 0, 1]), gray16,
-                                 compression=2))
-    write("picture", "core_rgb24", bmp(2, 2, 24, rows(2, 2, 24, 0x33), header=12))
-    write("picture", "core_mono", bmp(8, 1, 1, bytes([0xF0, 0, 0, 0]), core2, header=12))
-    write("picture", "core_pal8", bmp(2, 1, 8, bytes([0, 255, 0, 0]), core256, header=12))
-    write("picture", "card_size", bmp(55, 79, 8, rows(55, 79, 8, 3), gray256))
-    # Refused kinds: other header sizes, another magic, broken fields, cut-off files.
-    write("picture", "v4_header", bmp(1, 1, 24, b"\x00\x80\xff\x00", header=108))
-    write("picture", "v5_header", bmp(1, 1, 24, b"\x00\x80\xff\x00", header=124))
-    write("picture", "header_64", bmp(1, 1, 24, b"\x00\x80\xff\x00", header=64))
-    write("picture", "magic_ba", bmp(1, 1, 24, b"\x00\x80\xff\x00", magic=b"BA"))
-    write("picture", "zero_width", bmp(0, 1, 24, b""))
-    write("picture", "zero_height", bmp(1, 0, 24, b""))
-    write("picture", "huge_claim", bmp(30000, 30000, 24, b"\0" * 16))
-    write("picture", "huge_rle", bmp(20000, 20000, 8, bytes([0, 1]), gray256, compression=1))
-    write("picture", "bits_zero", bmp(1, 1, 0, b"\0" * 4))
-    write("picture", "bits_seven", bmp(1, 1, 7, b"\0" * 4))
-    write("picture", "planes_two", bmp(1, 1, 24, b"\0" * 4, planes=2))
-    write("picture", "colors_used_over", bmp(2, 1, 8, b"\0" * 4, gray2, colors_used=0x10000))
-    write("picture", "offset_past_end", bmp(2, 2, 24, rows(2, 2, 24, 1), offset=0x7FFFFFFF))
-    write("picture", "compression_jpeg", bmp(1, 1, 24, b"\0" * 4, compression=4))
-    write("picture", "pixels_cut", bmp(3, 3, 24, rows(3, 3, 24, 9))[:-10])
-    write("picture", "header_cut", bmp(1, 1, 24, b"\0" * 4)[:30])
-    write("picture", "magic_only", b"BM")
-    write("picture", "empty", b"")
-    write("picture", "text", b"not a picture\n")
-    write("picture", "png_magic", b"\x89PNG\r\n\x1a\n" + bytes(24))
-
-
 # --- waves ----------------------------------------------------------------------------
 
 def chunk(ident, body, pad=True):
@@ -244,7 +173,6 @@ def wave_corpus():
 def main():
     integer_corpus()
     settings_corpus()
-    bitmap_corpus()
     wave_corpus()
 
 

@@ -85,14 +85,7 @@ QByteArray Bitmap40(int w, int h, const Pixel& pixel) {
 }
 
 QByteArray Bitmap12(int w, int h, const Pixel& pixel) {
-    const QByteArray data = Rows24(w, h, pixel);
-    QByteArray b = FileHeader(26 + data.size(), 26);
-    Put32(b, 12);
-    Put16(b, w);
-    Put16(b, h);
-    Put16(b, 1);
-    Put16(b, 24);
-    return b + data;
+    return Bitmap12With(w, h, 24, {}, Rows24(w, h, pixel));
 }
 
 QByteArray Bitmap8(int w, int h) {
@@ -127,12 +120,50 @@ QByteArray Bitmap8Rle(int w, int h, bool endMark) {
 
 QByteArray Bitmap8With(int w, int h, const QList<QRgb>& colours, const QByteArray& pixels,
                        bool runLength) {
-    QByteArray palette;
+    return BitmapWith(w, h, 8, colours, pixels, runLength ? 1 : 0);
+}
+
+QByteArray BitmapWith(int w, int h, int bits, const QList<QRgb>& colours, const QByteArray& pixels,
+                      std::uint32_t compression, const QList<std::uint32_t>& masks) {
+    QByteArray table;
+    for (std::uint32_t mask : masks)
+        Put32(table, mask);
     for (QRgb c : colours)
-        Put32(palette, c & 0xffffffu);
-    const int off = 54 + int(palette.size());
+        Put32(table, c & 0xffffffu);
+    const int off = 54 + int(table.size());
     return FileHeader(off + pixels.size(), off) +
-           InfoHeader(w, h, 8, runLength ? 1 : 0, pixels.size(), colours.size()) + palette + pixels;
+           InfoHeader(w, h, bits, compression, pixels.size(), colours.size()) + table + pixels;
+}
+
+QByteArray Bitmap12With(int w, int h, int bits, const QList<QRgb>& colours,
+                        const QByteArray& pixels) {
+    QByteArray table;
+    for (QRgb c : colours) {
+        table.append(char(qBlue(c)));
+        table.append(char(qGreen(c)));
+        table.append(char(qRed(c)));
+    }
+    const int off = 26 + int(table.size());
+    QByteArray b = FileHeader(off + pixels.size(), off);
+    Put32(b, 12);
+    Put16(b, w);
+    Put16(b, h);
+    Put16(b, 1);
+    Put16(b, bits);
+    return b + table + pixels;
+}
+
+QByteArray FilledRows(int w, int h, int bits, char fill) {
+    return QByteArray((w * bits + 31) / 32 * 4 * h, fill);
+}
+
+QList<QRgb> Greys(int count) {
+    QList<QRgb> greys;
+    for (int i = 0; i < count; ++i) {
+        const int v = count > 1 ? 255 * i / (count - 1) : 0;
+        greys.append(qRgb(v, v, v));
+    }
+    return greys;
 }
 
 namespace {

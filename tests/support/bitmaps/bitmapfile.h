@@ -55,6 +55,18 @@ QByteArray Bitmap8Rle(int w, int h, bool endMark = true);
 // already), run-length coded or not; the table's length is written as its colour count.
 QByteArray Bitmap8With(int w, int h, const QList<QRgb>& colours, const QByteArray& pixels,
                        bool runLength);
+// A bitmap of any pixel size with the 40-byte header: the colour table (its length written
+// as the colour count), the bit-field masks if any, then the pixel bytes as given.
+QByteArray BitmapWith(int w, int h, int bits, const QList<QRgb>& colours, const QByteArray& pixels,
+                      std::uint32_t compression = 0, const QList<std::uint32_t>& masks = {});
+// A bitmap of any pixel size with the 12-byte header, whose colour table has three bytes
+// an entry.
+QByteArray Bitmap12With(int w, int h, int bits, const QList<QRgb>& colours,
+                        const QByteArray& pixels);
+// Rows of the given pixel size with every byte `fill`, each padded to four bytes.
+QByteArray FilledRows(int w, int h, int bits, char fill);
+// A colour table of `count` greys from black to white.
+QList<QRgb> Greys(int count);
 
 // A picture of one colour in a file format Qt writes ("BMP", "PNG").
 QByteArray Filled(int w, int h, const QColor& colour, const char* format);
