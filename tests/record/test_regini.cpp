@@ -184,10 +184,16 @@ TEST(RegIniFile, ACommaIsPartOfTheText) {
         const char* stored;
         const char* text;
     };
+    // clang-format off
     const Case cases[] = {
-        {"1,000", "1,000"}, {"1, 2", "1, 2"},         {" a , b , ", "a , b ,"},
-        {",", ","},         {"\"x\", \"y\"", "x, y"}, {"\"1, 2\"", "1, 2"},
+        {"1,000",          "1,000"},
+        {"1, 2",           "1, 2"},
+        {" a , b , ",      "a , b ,"},
+        {",",              ","},
+        {"\"x\", \"y\"", "x, y"},
+        {"\"1, 2\"",       "1, 2"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         StoreFolder store;
         store.WriteRecord(c.stored, nullptr, nullptr, nullptr);
@@ -389,16 +395,18 @@ TEST(RegIniFile, ASaveReplacesTheFileWholeWithItsPermissionsAndNothingBesideIt) 
               QStringList{QStringLiteral("record.ini")});
 }
 
-// What the settings file holds apart from the record (values of the player's own, typed
-// values, other sections) stays through a save.
 // A section or key with stray slashes (at an end, or doubled) names the value a save writes
 // back without them: the value reads the same before and after a save of another one.
-TEST(RegIniFile, StraySlashesInAKeyNameTheSameValueBeforeAndAfterASave) {
+TEST(RegIniFile, StraySlashesInAKeyNameReadTheSameValueBeforeAndAfterASave) {
+    // clang-format off
     const char* files[] = {
-        "[/BJ]\nMoney\\Money=800\n",        "[BJ/]\nMoney\\Money=800\n",
-        "[BJ]\nMoney\\\\Money=800\n",       "[BJ]\n/Money/Money/=800\n",
+        "[/BJ]\nMoney\\Money=800\n",
+        "[BJ/]\nMoney\\Money=800\n",
+        "[BJ]\nMoney\\\\Money=800\n",
+        "[BJ]\n/Money/Money/=800\n",
         "[General]\n/BJ/Money/Money=800\n",
     };
+    // clang-format on
     for (const char* bytes : files) {
         SCOPED_TRACE(bytes);
         StoreFolder store;
@@ -415,6 +423,8 @@ TEST(RegIniFile, StraySlashesInAKeyNameTheSameValueBeforeAndAfterASave) {
     }
 }
 
+// What the settings file holds apart from the record (values of the player's own, typed
+// values, other sections) stays through a save.
 TEST(RegIniFile, ASaveKeepsEverythingElseInTheFile) {
     StoreFolder store;
     store.WriteRecordFile("[General]\ntop=1\n\n[BJ]\nMoney\\Money=800\n"
@@ -508,18 +518,20 @@ TEST(ConfigHome, IsTheFolderNamedWhenQtCanReachItElseTheHomesConfigFolder) {
         std::optional<QByteArray> configHome, home;
         QByteArray folder; // where the record goes: <folder>/BJ/record.ini
     };
+    const QByteArray userHome = UserDatabaseHome();
+    // clang-format off
     const Case cases[] = {
-        {"an absolute folder", base + "/conf", home, base + "/conf"},
-        {"an absolute folder in UTF-8", base + "/conf-caf\xc3\xa9", home,
-         base + "/conf-caf\xc3\xa9"},
-        {"a name that is not UTF-8", base + "/conf-caf\xe9", home, home + "/.config"},
-        {"half a character", base + "/conf-\xe3\x81", home, home + "/.config"},
-        {"a relative folder", QByteArray("relative/conf"), home, home + "/.config"},
-        {"empty", QByteArray(), home, home + "/.config"},
-        {"no XDG_CONFIG_HOME", std::nullopt, home, home + "/.config"},
-        {"neither it nor HOME", std::nullopt, std::nullopt, UserDatabaseHome() + "/.config"},
-        {"neither, HOME empty", std::nullopt, QByteArray(), UserDatabaseHome() + "/.config"},
+        {"an absolute folder",          base + "/conf",              home,         base + "/conf"},
+        {"an absolute folder in UTF-8", base + "/conf-caf\xc3\xa9",  home,         base + "/conf-caf\xc3\xa9"},
+        {"a name that is not UTF-8",    base + "/conf-caf\xe9",      home,         home + "/.config"},
+        {"half a character",            base + "/conf-\xe3\x81",     home,         home + "/.config"},
+        {"a relative folder",           QByteArray("relative/conf"), home,         home + "/.config"},
+        {"empty",                       QByteArray(),                home,         home + "/.config"},
+        {"no XDG_CONFIG_HOME",          std::nullopt,                home,         home + "/.config"},
+        {"neither it nor HOME",         std::nullopt,                std::nullopt, userHome + "/.config"},
+        {"neither, HOME empty",         std::nullopt,                QByteArray(), userHome + "/.config"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const SavedVariables saved;
