@@ -78,80 +78,27 @@ struct HandCase {
     std::optional<Rin> lastCost;
 };
 
+// clang-format off
 const HandCase kHands[] = {
+    // name, the deal, stake, moves, outcome, net, decisions, best ones, last cost
     // A blackjack offers only STAND: no decision.
-    {"blackjack", {{10, 9}, {1, 13}}, 100, {}, Outcome::BlackJack, 200, 0, 0, {}},
-    {"standing on 20", {{10, 7}, {10, 12}}, 100, {Move::Stand}, Outcome::Win, 100, 1, 1, 0},
-    {"a draw", {{10, 8}, {9, 9}}, 50, {Move::Stand}, Outcome::Draw, 0, 1, 1, 0},
+    {"blackjack",                       {{10, 9}, {1, 13}},               100, {},                                                        Outcome::BlackJack,  200,  0, 0,  {}},
+    {"standing on 20",                  {{10, 7}, {10, 12}},              100, {Move::Stand},                                             Outcome::Win,        100,  1, 1,  0},
+    {"a draw",                          {{10, 8}, {9, 9}},                50,  {Move::Stand},                                             Outcome::Draw,       0,    1, 1,  0},
     // Hitting hard 20 against a 10 throws the hand away; the BURST after it decides nothing.
-    {"hitting 20 into a bust",
-     {{10, 7}, {10, 10, 5}},
-     100,
-     {Move::Hit},
-     Outcome::Bust,
-     -100,
-     1,
-     0,
-     {}},
+    {"hitting 20 into a bust",          {{10, 7}, {10, 10, 5}},           100, {Move::Hit},                                               Outcome::Bust,       -100, 1, 0,  {}},
     // 7-7-7 wins +2 standing, and every card busts it (-1): hitting costs 3 stakes.
-    {"three sevens, then a hit",
-     {{10, 7}, {7, 7, 7, 2}},
-     100,
-     {Move::Hit, Move::Hit},
-     Outcome::Bust,
-     -100,
-     2,
-     {},
-     300'000},
-    {"three sevens, kept",
-     {{10, 9}, {7, 7, 7}},
-     100,
-     {Move::Hit, Move::Stand},
-     Outcome::ThreeSeven,
-     200,
-     2,
-     {},
-     0},
+    {"three sevens, then a hit",        {{10, 7}, {7, 7, 7, 2}},          100, {Move::Hit, Move::Hit},                                    Outcome::Bust,       -100, 2, {}, 300'000},
+    {"three sevens, kept",              {{10, 9}, {7, 7, 7}},             100, {Move::Hit, Move::Stand},                                  Outcome::ThreeSeven, 200,  2, {}, 0},
     // Six cards of 15 against a 9 win +2 standing; a seventh under 22 (6 ranks in 13) wins
     // +3, the other 7 bust: HIT is worth 11/13, a cost of 15/13 stakes, 15 yen on 13.
-    {"six cards, hit into seven cards",
-     {{9, 9}, {2, 3, 2, 3, 2, 3, 1}},
-     13,
-     {Move::Hit, Move::Hit, Move::Hit, Move::Hit, Move::Hit},
-     Outcome::SevenCards,
-     39,
-     5,
-     {},
-     15'000},
-    {"six cards, kept",
-     {{9, 9}, {2, 3, 2, 3, 2, 3}},
-     13,
-     {Move::Hit, Move::Hit, Move::Hit, Move::Hit, Move::Stand},
-     Outcome::SixCards,
-     26,
-     5,
-     {},
-     0},
-    {"16 against a 10, standing",
-     {{10, 7}, {10, 6}},
-     1,
-     {Move::Stand},
-     Outcome::Loss,
-     -1,
-     1,
-     {},
-     {}},
+    {"six cards, hit into seven cards", {{9, 9}, {2, 3, 2, 3, 2, 3, 1}},  13,  {Move::Hit, Move::Hit, Move::Hit, Move::Hit, Move::Hit},   Outcome::SevenCards, 39,   5, {}, 15'000},
+    {"six cards, kept",                 {{9, 9}, {2, 3, 2, 3, 2, 3}},     13,  {Move::Hit, Move::Hit, Move::Hit, Move::Hit, Move::Stand}, Outcome::SixCards,   26,   5, {}, 0},
+    {"16 against a 10, standing",       {{10, 7}, {10, 6}},               1,   {Move::Stand},                                             Outcome::Loss,       -1,   1, {}, {}},
     // The dealer's seventh card stops the dealer under 17, whatever the total.
-    {"a dealer of seven small cards",
-     {{2, 2, 2, 2, 2, 2, 2}, {10, 5}},
-     7,
-     {Move::Stand},
-     Outcome::Win,
-     7,
-     1,
-     {},
-     {}},
+    {"a dealer of seven small cards",   {{2, 2, 2, 2, 2, 2, 2}, {10, 5}}, 7,   {Move::Stand},                                             Outcome::Win,        7,    1, {}, {}},
 };
+// clang-format on
 
 TEST(HandLedger, SettlesHandsIntoExpectedLuckAndMistakes) {
     const double gameReturn = odds::BestPlayReturn();
