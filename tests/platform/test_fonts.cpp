@@ -139,35 +139,36 @@ TEST(Fonts, MappingTwiceAddsNothing) {
 // the face's own name (Qt's fallback) with none of them.
 TEST(Fonts, DesignFacesResolveOnEverySystem) {
     const QStringList common{"Arial", "Segoe UI", "Tahoma", "Courier New"};
+    const QString proportional = QString::fromUtf8(kProportionalGothic);
+    const QString fixed = QString::fromUtf8(kFixedGothic);
+    // clang-format off
     const struct {
         const char* system;
-        QStringList families;
         QString proportional;
         QString fixed;
+        QStringList families;
     } cases[] = {
-        {"Japanese Windows",
-         common + QStringList{"ＭＳ Ｐゴシック", "ＭＳ ゴシック", "MS PGothic", "MS Gothic",
-                              "Yu Gothic UI", "Meiryo UI", "Meiryo"},
-         "ＭＳ Ｐゴシック", "ＭＳ ゴシック"},
-        {"English Windows with the Japanese fonts",
-         common + QStringList{"MS PGothic", "MS Gothic", "Yu Gothic UI", "Meiryo"}, "MS PGothic",
-         "MS Gothic"},
-        {"the English names in another case", common + QStringList{"ms pgothic", "MS GOTHIC"},
-         "ms pgothic", "MS GOTHIC"},
-        {"Windows 11 without MS Gothic",
-         common + QStringList{"Meiryo", "Meiryo UI", "Yu Gothic", "Yu Gothic UI"}, "Yu Gothic UI",
-         "Yu Gothic UI"},
-        {"Windows with Meiryo only", common + QStringList{"Meiryo", "Meiryo UI"}, "Meiryo UI",
-         "Meiryo UI"},
-        {"Meiryo alone", common + QStringList{"Meiryo"}, "Meiryo", "Meiryo"},
-        {"Debian with the IPA fonts",
-         QStringList{"DejaVu Sans", "IPAGothic", "IPAPGothic", "Noto Sans CJK JP"}, "IPAPGothic",
-         "IPAGothic"},
-        {"no Japanese face", common, QString::fromUtf8(kProportionalGothic),
-         QString::fromUtf8(kFixedGothic)},
-        {"no families at all", QStringList{}, QString::fromUtf8(kProportionalGothic),
-         QString::fromUtf8(kFixedGothic)},
+        // the system, the proportional face and the fixed one; the families it has
+        {"Japanese Windows",                        "ＭＳ Ｐゴシック", "ＭＳ ゴシック",
+            common + QStringList{"ＭＳ Ｐゴシック", "ＭＳ ゴシック", "MS PGothic", "MS Gothic", "Yu Gothic UI", "Meiryo UI", "Meiryo"}},
+        {"English Windows with the Japanese fonts", "MS PGothic",      "MS Gothic",
+            common + QStringList{"MS PGothic", "MS Gothic", "Yu Gothic UI", "Meiryo"}},
+        {"the English names in another case",       "ms pgothic",      "MS GOTHIC",
+            common + QStringList{"ms pgothic", "MS GOTHIC"}},
+        {"Windows 11 without MS Gothic",            "Yu Gothic UI",    "Yu Gothic UI",
+            common + QStringList{"Meiryo", "Meiryo UI", "Yu Gothic", "Yu Gothic UI"}},
+        {"Windows with Meiryo only",                "Meiryo UI",       "Meiryo UI",
+            common + QStringList{"Meiryo", "Meiryo UI"}},
+        {"Meiryo alone",                            "Meiryo",          "Meiryo",
+            common + QStringList{"Meiryo"}},
+        {"Debian with the IPA fonts",               "IPAPGothic",      "IPAGothic",
+            QStringList{"DejaVu Sans", "IPAGothic", "IPAPGothic", "Noto Sans CJK JP"}},
+        {"no Japanese face",                        proportional,      fixed,
+            common},
+        {"no families at all",                      proportional,      fixed,
+            QStringList{}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.system);
         EXPECT_EQ(ResolveFamily(kProportionalGothic, c.families).toStdString(),
