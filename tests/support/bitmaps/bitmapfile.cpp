@@ -154,7 +154,7 @@ QByteArray Bitmap12With(int w, int h, int bits, const QList<QRgb>& colours,
 }
 
 QByteArray FilledRows(int w, int h, int bits, char fill) {
-    return QByteArray((w * bits + 31) / 32 * 4 * h, fill);
+    return QByteArray(qsizetype((w * bits + 31) / 32 * 4) * h, fill);
 }
 
 QList<QRgb> Greys(int count) {
