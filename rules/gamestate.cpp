@@ -62,6 +62,13 @@ int CardRank(const TGameState& state, int slot) {
     return TryStrToInt(state.RankText[slot], rank) ? rank : 0;
 }
 
+std::vector<int> PlayerRanks(const TGameState& state) {
+    std::vector<int> ranks;
+    for (int slot = kFirstPlayerSlot; slot <= state.CardPos; ++slot)
+        ranks.push_back(CardRank(state, slot));
+    return ranks;
+}
+
 std::string CardPicture(const TGameState& state, int slot) {
     return state.SuitLetter[slot] + state.RankText[slot] + ".bmp";
 }

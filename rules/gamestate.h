@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 inline constexpr int kFirstDealerSlot = 1;
 inline constexpr int kLastDealerSlot = 7;
@@ -64,6 +65,9 @@ int DrawPlayerCard(TGameState& state);
 // The rank of the slot's card as its text gives it: 1 (ace) to 13 (king), 0 while the slot
 // holds no card.
 int CardRank(const TGameState& state, int slot);
+
+// The ranks of the player's cards, from the first to the last one dealt (slot CardPos).
+std::vector<int> PlayerRanks(const TGameState& state);
 
 // The picture file of the slot's card, such as "A01.bmp".
 std::string CardPicture(const TGameState& state, int slot);

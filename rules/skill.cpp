@@ -11,18 +11,6 @@ namespace skill {
 
 namespace {
 
-// The rank (1 to 13) of the card in the slot; 0 for a slot not dealt.
-int RankOf(const TGameState& state, int slot) {
-    const std::string& text = state.RankText[static_cast<std::size_t>(slot)];
-    if (text.empty())
-        return 0;
-    try {
-        return std::stoi(text);
-    } catch (const std::logic_error&) {
-        return 0;
-    }
-}
-
 // The best-play figures, worked out once: both are pure.
 double GameReturn() {
     static const double value = odds::BestPlayReturn();
@@ -32,12 +20,6 @@ double GameReturn() {
 double GameVariance() {
     static const double value = odds::BestPlayVariance();
     return value;
-}
-
-// Rin to whole yen, halves away from zero.
-long long RoundToYen(Rin rin) {
-    const Rin half = kRinPerYen / 2;
-    return rin >= 0 ? (rin + half) / kRinPerYen : -((-rin + half) / kRinPerYen);
 }
 
 ShownYen ShownOf(long long net, Rin expected, Rin mistakeCost) {
@@ -50,6 +32,11 @@ ShownYen ShownOf(long long net, Rin expected, Rin mistakeCost) {
 }
 
 } // namespace
+
+long long RoundToYen(Rin rin) {
+    const Rin half = kRinPerYen / 2;
+    return rin >= 0 ? (rin + half) / kRinPerYen : -((-rin + half) / kRinPerYen);
+}
 
 Rin ToRin(double yen) {
     return std::llround(yen * static_cast<double>(kRinPerYen));
@@ -113,12 +100,9 @@ MoveGrade HandLedger::Decide(const TGameState& beforeMove, odds::Move chosen) {
     grade.chosen = chosen;
     if (!inPlay_)
         return grade;
-    std::vector<int> ranks;
-    for (int slot = kFirstPlayerSlot; slot <= beforeMove.CardPos; ++slot)
-        ranks.push_back(RankOf(beforeMove, slot));
     odds::Advice advice;
     try {
-        advice = AdviceFor(ranks, RankOf(beforeMove, kFirstDealerSlot));
+        advice = AdviceFor(PlayerRanks(beforeMove), CardRank(beforeMove, kFirstDealerSlot));
     } catch (const std::invalid_argument&) {
         // A bust hand, or no hand: only STAND (BURST) is left, and it decides nothing.
         return grade;

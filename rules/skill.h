@@ -48,6 +48,8 @@ inline constexpr Rin kRinPerYen = 1000;
 Rin ToRin(double yen);
 // Rin as yen (for charts and sums that need no exactness).
 double ToYen(Rin rin);
+// Rin as whole yen, halves away from zero, as the yen shown are rounded.
+long long RoundToYen(Rin rin);
 
 // The grade of one HIT or STAND, worked out from the position before the move.
 struct MoveGrade {

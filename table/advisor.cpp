@@ -87,7 +87,7 @@ QString GradeText(const skill::MoveGrade& grade) {
     // Two decimals as the moves are shown; a cost too small for them with two figures.
     const QString per = std::round(grade.cost * 100) >= 1 ? QString::number(grade.cost, 'f', 2)
                                                           : QString::number(grade.cost, 'g', 2);
-    const long long yen = (grade.costRin + skill::kRinPerYen / 2) / skill::kRinPerYen;
+    const long long yen = skill::RoundToYen(grade.costRin);
     const QString inYen = yen >= 1 ? QCoreApplication::translate("TAdvisor", "%1円").arg(yen)
                                    : QCoreApplication::translate("TAdvisor", "1円未満");
     return QCoreApplication::translate("TAdvisor", "%1 が %2 有利でした（%3）")
@@ -213,11 +213,8 @@ void TAdvisor::Follow(TableStage stage, const TGameState& state) {
     advice_.reset();
     const int up = CardRank(state, kFirstDealerSlot);
     if (stage == TableStage::Deciding || stage == TableStage::StandOnly) {
-        std::vector<int> ranks;
-        for (int slot = kFirstPlayerSlot; slot <= state.CardPos; ++slot)
-            ranks.push_back(CardRank(state, slot));
         try {
-            advice_ = odds::Advise(ranks, up);
+            advice_ = odds::Advise(PlayerRanks(state), up);
         } catch (const std::invalid_argument&) {
             // No hand the odds know (none can be on the table while the player decides):
             // the game's return, as between hands.

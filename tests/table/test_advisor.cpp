@@ -161,13 +161,7 @@ TEST_F(AdvisorTest, FollowsStepsTakenWhileTheTableIsNotListenedTo) {
     }
 }
 
-// The cards of the player and the dealer's up card, as ranks, from the table's state.
-std::vector<int> PlayerRanks() {
-    std::vector<int> ranks;
-    for (int slot = kFirstPlayerSlot; slot <= GameState.CardPos; ++slot)
-        ranks.push_back(CardRank(GameState, slot));
-    return ranks;
-}
+// The dealer's up card, as a rank, from the table's state.
 int UpRank() {
     return CardRank(GameState, kFirstDealerSlot);
 }
@@ -179,7 +173,7 @@ TEST_F(AdvisorTest, GradesEachMoveOpenOrClosedAndSaysWhatItCost) {
     DealHand({10, 0}, {10, 9, 2}, "100");
     Settle();
     EXPECT_EQ(Advisor().Label4->text(), "") << "a grade before the first move";
-    const odds::Advice nineteen = odds::Advise(PlayerRanks(), UpRank());
+    const odds::Advice nineteen = odds::Advise(PlayerRanks(GameState), UpRank());
     Hit(1);
     Settle();
     const double cost = nineteen.stand - *nineteen.hit;
@@ -202,7 +196,7 @@ TEST_F(AdvisorTest, GradesEachMoveOpenOrClosedAndSaysWhatItCost) {
     // Closed, the move is graded all the same and shown on opening; the next BET clears it.
     Key(Qt::Key_F2);
     DealHand({10, 0}, {10, 6, 10}, "30"); // hard 16 against a ten: HIT is best
-    const odds::Advice sixteen = odds::Advise(PlayerRanks(), UpRank());
+    const odds::Advice sixteen = odds::Advise(PlayerRanks(GameState), UpRank());
     ASSERT_EQ(sixteen.best, odds::Move::Hit);
     Click(form->Button3);
     Key(Qt::Key_F2);

@@ -78,10 +78,8 @@ protected:
         ASSERT_EQ(Visible(), "Label8");
         clock.Advance(2000);
         while (form->Button2->isVisible()) {
-            std::vector<int> ranks;
-            for (int slot = kFirstPlayerSlot; slot <= GameState.CardPos; ++slot)
-                ranks.push_back(CardRank(GameState, slot));
-            const odds::Advice advice = odds::Advise(ranks, CardRank(GameState, kFirstDealerSlot));
+            const odds::Advice advice =
+                odds::Advise(PlayerRanks(GameState), CardRank(GameState, kFirstDealerSlot));
             const odds::Move move = strategy(GameState.PlayerTotal, advice);
             const double chosen = move == odds::Move::Hit ? *advice.hit : advice.stand;
             ++tally.decisions;
