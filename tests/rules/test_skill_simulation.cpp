@@ -9,6 +9,7 @@
 #include "rules/odds.h"
 #include "rules/settlement.h"
 #include "rules/skill.h"
+#include "tests/support/bestplay/bestplay.h"
 
 #include <algorithm>
 #include <chrono>
@@ -161,30 +162,8 @@ TEST(SkillSimulation, PoorPlayShowsAsMistakesNeverAsBadLuck) {
 
 TEST(SkillSimulation, TheSolversOwnPlayMakesNoMistakesAndItsLuckHasTheExactVariance) {
     const long hands = Hands();
-    // The advisor's move for each kind of position, asked once: by the up card's value, the
-    // player's hard total, an ace held, the cards held and all of them sevens.
-    std::map<std::tuple<int, int, bool, int, bool>, bool> moves;
-    const auto best = [&moves](const TGameState& s) {
-        const int up = CardRank(s, kFirstDealerSlot);
-        std::vector<int> ranks;
-        for (int slot = kFirstPlayerSlot; slot <= s.CardPos; ++slot)
-            ranks.push_back(CardRank(s, slot));
-        int hard = 0;
-        bool ace = false;
-        bool sevens = ranks.size() <= 3;
-        for (int rank : ranks) {
-            hard += std::min(rank, 10);
-            ace = ace || rank == 1;
-            sevens = sevens && rank == 7;
-        }
-        const auto key = std::make_tuple(std::min(up, 10), hard, ace, int(ranks.size()), sevens);
-        const auto found = moves.find(key);
-        if (found != moves.end())
-            return found->second;
-        const bool hit = odds::Advise(ranks, up).best == odds::Move::Hit;
-        moves.emplace(key, hit);
-        return hit;
-    };
+    BestPlayer solver;
+    const auto best = [&solver](const TGameState& s) { return solver.WantsHit(s); };
     const Played run = Play(hands, 20270105, best);
     EXPECT_TRUE(run.identity);
     EXPECT_EQ(run.mistakeCount, 0);

@@ -15,7 +15,7 @@ int BestPlayer::PlayHand(std::uint32_t timeOfDayMs) {
     CountOpeningCards(s);
     // HIT is offered unless the opening cards make 21, up to the seventh card.
     const bool blackjack = s.PlayerTotal == 21;
-    while (!blackjack && s.PlayerTotal <= 21 && s.CardPos < kLastPlayerSlot && WantsHit())
+    while (!blackjack && s.PlayerTotal <= 21 && s.CardPos < kLastPlayerSlot && WantsHit(s))
         DrawPlayerCard(s);
     PlayDealer(s);
     return SettleHand(s).returnMultiple - 1;
@@ -31,8 +31,7 @@ int PlayedRank(const TGameState& s, int slot) {
 
 } // namespace
 
-bool BestPlayer::WantsHit() {
-    const TGameState& s = state_;
+bool BestPlayer::WantsHit(const TGameState& s) {
     std::array<int, kLastPlayerSlot - kFirstPlayerSlot + 1> ranks{};
     const auto count = static_cast<std::size_t>(s.CardPos) - kFirstPlayerSlot + 1;
     int hard = 0;

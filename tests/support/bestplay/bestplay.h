@@ -17,9 +17,10 @@ public:
     // The hand as it was settled.
     const TGameState& State() const { return state_; }
 
-private:
-    bool WantsHit();
+    // Whether the best move for the player's cards in `s`, against its up card, is HIT.
+    bool WantsHit(const TGameState& s);
 
+private:
     TGameState state_;
     // The advisor's move for each hand seen so far, asked once: by the up card's rank (ten for
     // every ten and face), the player's total with aces at one, an ace held, the cards held,
