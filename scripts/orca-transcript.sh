@@ -171,20 +171,10 @@ done
 dbus-send --session --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
     string:org.a11y.Status string:IsEnabled variant:boolean:true
 
-# Orca's preferences: no speech server (Orca then only logs what it would say; its own one
-# talks to speech-dispatcher, which needs a sound card), no sounds, and a debug log written
-# line by line, so that the keys below can wait for what Orca said.
+# Orca's preferences: only its log says what it would say.
 prefs=$scratch/orca-prefs
 mkdir -p "$prefs"
-cat >"$prefs/orca-customizations.py" <<'EOF'
-from orca import debug, settings
-
-settings.speechServerFactory = None
-settings.speechFactoryModules = []
-settings.enableSound = False
-if debug.debugFile:
-    debug.debugFile.reconfigure(line_buffering=True)
-EOF
+cp "$root/tests/screenreader/orca-customizations.py" "$prefs/"
 
 # What Orca has said after byte FROM of its log, one utterance a line.
 spoken() {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The screen reader's transcript (scripts/orca-transcript.sh) beside the user's own Orca:
-# starts a stand-in for the user's Orca first, on an X server and buses of its own and with
-# a home of its own (so that a real one of this user is not touched either), then the
-# transcript, and checks that the stand-in is the same process, still running, afterwards.
+# takes the user's Orca where one runs, else starts a stand-in for it first, on an X server
+# and buses of its own and with a home of its own; then runs the transcript, and checks that
+# the user's Orca is the same process, still running, afterwards.
 # Without a namespace of its own the transcript's Orca refuses to start beside another
 # Orca of the same user, and one that ends processes by name would end the user's.
 #
@@ -23,6 +23,11 @@ started() { awk '{ sub(/^.*\) /, ""); print $20 }' "/proc/$1/stat" 2>/dev/null; 
 
 cleanup() {
     local i
+    # Started before a wait that failed: the ids are still only in the file.
+    if [[ ${#pids[@]} -eq 0 && -f $scratch/pids ]]; then
+        mapfile -t pids <"$scratch/pids"
+        [[ -f $scratch/orca.pid ]] && pids+=("$(cat "$scratch/orca.pid")")
+    fi
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
         kill "${pids[i]}" 2>/dev/null || true
         wait "${pids[i]}" 2>/dev/null || true
@@ -32,7 +37,12 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-# The user's session, all in the scratch folder.
+# The user's own Orca, or a stand-in in a session all in the scratch folder (Orca refuses
+# to start beside another of the same user, so a stand-in could not run beside the real one).
+orca=$(pgrep -u "$(id -u)" -x orca | head -n 1 || true)
+if [[ -n $orca ]]; then
+    echo "orca-beside-user: beside the user's own Orca (process $orca)"
+else
 (
     export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data
     export XDG_CACHE_HOME=$scratch/cache XDG_RUNTIME_DIR=$scratch/run
@@ -54,16 +64,7 @@ trap 'exit 130' INT TERM HUP
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$scratch/at-spi.log" 2>&1 &
     echo "$!" >>"$scratch/pids"
     mkdir -p "$scratch/prefs"
-    # No speech server, and a debug log written line by line, to see it start.
-    cat >"$scratch/prefs/orca-customizations.py" <<'PREFS'
-from orca import debug, settings
-
-settings.speechServerFactory = None
-settings.speechFactoryModules = []
-settings.enableSound = False
-if debug.debugFile:
-    debug.debugFile.reconfigure(line_buffering=True)
-PREFS
+    cp "$root/tests/screenreader/orca-customizations.py" "$scratch/prefs/"
     orca --debug-file "$scratch/orca.log" -u "$scratch/prefs" >"$scratch/orca.out" 2>&1 &
     echo "$!" >"$scratch/orca.pid"
 ) </dev/null
@@ -78,6 +79,7 @@ if ! grep -aq "ORCA: Starting registry" "$scratch/orca.log" 2>/dev/null; then
     echo "orca-beside-user: the user's Orca did not start:" >&2
     cat "$scratch/orca.out" >&2
     exit 1
+fi
 fi
 before=$(started "$orca")
 
