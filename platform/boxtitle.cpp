@@ -1,5 +1,7 @@
 #include "platform/boxtitle.h"
 
+#include "platform/fonts.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -33,6 +35,14 @@ int TitleBarWidth(const QString& title) {
     return std::max(BoldAdvance(QFontDatabase::systemFont(QFontDatabase::TitleFont), title),
                     BoldAdvance(application, title)) +
            kFrameLines * QFontMetrics(bold).height();
+}
+
+void PrepareBox(QMessageBox& box, const QString& title, QMessageBox::Icon icon) {
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowTitle(title);
+    box.setFont(DesignFont(kProportionalGothic, 12, false));
+    box.setIcon(icon);
+    box.setTextFormat(Qt::PlainText);
 }
 
 void FitTitle(QMessageBox& box) {

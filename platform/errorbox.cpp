@@ -1,7 +1,6 @@
 #include "platform/errorbox.h"
 
 #include "platform/boxtitle.h"
-#include "platform/fonts.h"
 #include "rtl/rtl.h"
 
 #include <QCoreApplication>
@@ -113,14 +112,7 @@ void ShowErrorMessage(const QString& message) {
     // No parent: the box stands over all windows of the program, which take no input while
     // it is open; its own event loop keeps timers and painting going.
     QMessageBox box;
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setWindowTitle(ApplicationTitle());
-    // In the table's face, as the dialogs are: Windows gives message boxes, their labels and
-    // buttons the system's message font of their own, which the application's font does not
-    // reach; what is set on the box itself does.
-    box.setFont(DesignFont(kProportionalGothic, 12, false));
-    box.setIcon(QMessageBox::Critical);
-    box.setTextFormat(Qt::PlainText);
+    PrepareBox(box, ApplicationTitle(), QMessageBox::Critical);
     // The text is painted, not selectable as the styles make it: a selectable label lays its
     // text out as a document, which takes the direction of the whole from the first strong
     // letter even inside an isolate, so that right-to-left letters of outside text would

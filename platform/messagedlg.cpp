@@ -1,7 +1,7 @@
 #include "platform/messagedlg.h"
 
 #include "platform/boxtitle.h"
-#include "platform/fonts.h"
+#include "platform/errorbox.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -10,14 +10,7 @@
 ModalResult MessageDlgWarning(const QString& text) {
     // No parent: the box is centred on the screen and modal for the whole application.
     QMessageBox box;
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setWindowTitle(QCoreApplication::translate("MessageDlg", "警告"));
-    // In the table's face, as the dialogs are: Windows gives message boxes, their labels and
-    // buttons the system's message font of their own, which the application's font does not
-    // reach; what is set on the box itself does.
-    box.setFont(DesignFont(kProportionalGothic, 12, false));
-    box.setIcon(QMessageBox::Warning);
-    box.setTextFormat(Qt::PlainText);
+    PrepareBox(box, QCoreApplication::translate("MessageDlg", "警告"), QMessageBox::Warning);
     box.setText(text);
     // The button box orders buttons by role, and the order of roles differs between
     // desktops. Giving all three the same role keeps them in the order they are added.
@@ -37,4 +30,13 @@ ModalResult MessageDlgWarning(const QString& text) {
     if (answer == no)
         return mrNo;
     return mrCancel;
+}
+
+void MessageDlgInformation(const QString& text) {
+    QMessageBox box;
+    PrepareBox(box, ApplicationTitle(), QMessageBox::Information);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    FitTitle(box);
+    box.exec();
 }

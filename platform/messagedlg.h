@@ -1,5 +1,5 @@
 #pragma once
-// The warning question with Yes, No and Cancel.
+// The warning question with Yes, No and Cancel, and a notice with OK.
 
 #include "rtl/modalresult.h"
 
@@ -10,3 +10,7 @@
 // close answer Cancel. Modal and centred on the screen, and as wide as its title needs
 // (boxtitle.h).
 ModalResult MessageDlgWarning(const QString& text);
+
+// Tells with the program's title, the information icon and OK; modal, centred and as wide
+// as its title needs as the question is.
+void MessageDlgInformation(const QString& text);

@@ -6,6 +6,7 @@
 
 #include "help/bj102h.h"
 #include "platform/errorbox.h"
+#include "platform/messagedlg.h"
 #include "platform/sound.h"
 #include "record/bestrecord.h"
 #include "record/bj102d.h"
@@ -18,7 +19,6 @@
 #include "table/speeds.h"
 #include "table/statswindow.h"
 
-#include <QMessageBox>
 #include <QString>
 #include <optional>
 
@@ -354,10 +354,7 @@ void TForm1::Language1Click(LanguageChoice choice) {
         return;
     CurrentSettings().language = choice;
     WriteSettings(CurrentSettings());
-    QMessageBox box(QMessageBox::Information, ApplicationTitle(),
-                    tr("言語は次に起動したときから変わります。"), QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    MessageDlgInformation(tr("言語は次に起動したときから変わります。"));
 }
 
 void TForm1::Exit1Click() {

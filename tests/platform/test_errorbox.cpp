@@ -324,6 +324,8 @@ TEST_F(ErrorBox, EachBoxIsAsWideAsItsTitleNeeds) {
     EXPECT_GE(error.width(), TitleNeeds(caption));
     const QSize question = ShownSize(boxes, [] { MessageDlgWarning(QStringLiteral("x")); });
     EXPECT_GE(question.width(), TitleNeeds(QStringLiteral("警告")));
+    const QSize notice = ShownSize(boxes, [] { MessageDlgInformation(QStringLiteral("x")); });
+    EXPECT_GE(notice.width(), TitleNeeds(caption));
 
     // On a long title the bold and the regular weight differ by more than the frame's room
     // could hide, whatever the fonts: measured in the regular weight, its box is too narrow.
@@ -373,6 +375,7 @@ TEST_F(ErrorBox, TheBoxesTextsAndButtonsAreInTheDesignFace) {
     } cases[] = {
         {"error box", [] { ShowErrorMessage(QStringLiteral("x")); }},
         {"warning question", [] { MessageDlgWarning(QStringLiteral("x")); }},
+        {"notice", [] { MessageDlgInformation(QStringLiteral("x")); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
