@@ -255,9 +255,9 @@ void TForm1::Timer11Timer() {
     }
 
     if (GameState.ResultTally == Tally::Loss)
-        PlaySound("lose.wav", SoundMode::Async);
+        PlayEffect("lose.wav", SoundMode::Async);
     else if (GameState.ResultTally == Tally::Win)
-        PlaySound("win.wav", SoundMode::Async);
+        PlayEffect("win.wav", SoundMode::Async);
 
     statistics_->Count();
     Timer11->SetEnabled(false);

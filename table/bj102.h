@@ -237,7 +237,7 @@ private:
     void PlayCardSound();
 
     // Plays a sound through sounds_ while the sound switch is on; nothing otherwise.
-    void PlaySound(const char* fileName, SoundMode mode);
+    void PlayEffect(const char* fileName, SoundMode mode);
 
     // Where the cards' and the results' sounds are played.
     SoundPlayer& sounds_;

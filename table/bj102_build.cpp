@@ -152,20 +152,21 @@ TForm1::~TForm1() {
 
 void TForm1::LoadWindowIcon() {
     // Found where the pictures are: in the current folder, else in the game's own.
-    const auto found = [](const char* name) { return GameFilePath(QString::fromLatin1(name)); };
+    const auto add = [](QIcon& icon, const char* name) {
+        const QString path = GameFilePath(QString::fromLatin1(name));
+        if (QFileInfo::exists(path))
+            icon.addFile(path);
+    };
     QIcon icon;
-    if (QFileInfo::exists(found(kIconFile)))
-        icon = QIcon(found(kIconFile));
+    add(icon, kIconFile);
     if (icon.availableSizes().isEmpty()) {
         icon = QIcon();
         for (const char* name : kIconImages)
-            if (QFileInfo::exists(found(name)))
-                icon.addFile(found(name));
+            add(icon, name);
     }
     if (!icon.isNull())
         for (const char* name : kDenseIconImages)
-            if (QFileInfo::exists(found(name)))
-                icon.addFile(found(name));
+            add(icon, name);
     if (!icon.isNull())
         setWindowIcon(icon);
 }

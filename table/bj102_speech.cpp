@@ -91,7 +91,7 @@ QStringList TForm1::News(bool withMoney) {
     return news;
 }
 
-void TForm1::PlaySound(const char* fileName, SoundMode mode) {
+void TForm1::PlayEffect(const char* fileName, SoundMode mode) {
     if (Sound1->isChecked())
         sounds_.Play(fileName, mode);
 }

@@ -3,6 +3,7 @@
 #include "platform/colours.h"
 #include "platform/fonts.h"
 #include "platform/messagedlg.h"
+#include "table/spoken.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -347,8 +348,7 @@ void TStatsWindow::Refresh() {
     Chart1->SetPoints(stats_.Chart());
     // Read as the window opens: the two identities and their luck.
     setAccessibleDescription(
-        QStringList{Identity1->text(), Luck1->text(), Identity2->text(), Luck2->text()}.join(
-            QCoreApplication::translate("Spoken", "。")));
+        SpokenNews({Identity1->text(), Luck1->text(), Identity2->text(), Luck2->text()}));
     const QString problem = stats_.Problem();
     // The store's message is its own text, shown as plain text like every label here.
     Problem1->setText(problem);
