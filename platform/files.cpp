@@ -26,6 +26,14 @@ void SetGameFolders(const QStringList& folders) {
     GameFolders() = folders;
 }
 
+QString SaveTarget(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString target = info.canonicalFilePath();
+    return target.isEmpty() ? info.symLinkTarget() : target;
+}
+
 QString GameFilePath(const QString& fileName) {
     if (fileName.isEmpty() || QDir::isAbsolutePath(fileName) || QFileInfo::exists(fileName))
         return fileName;

@@ -21,6 +21,10 @@ bool OpenRegularFile(QFile& file, const QString& fileName);
 // any step fails. path must not be a link (resolve it first, so that the link stays).
 bool ReplaceFileDurably(const QString& path, const QByteArray& bytes);
 
+// The file a save through ReplaceFileDurably replaces: the file at path itself, or the file
+// its link leads to (its target as written where the link dangles), so that the link stays.
+QString SaveTarget(const QString& path);
+
 // The game's own files (its card pictures, sounds and window icon) are opened by a name
 // relative to the current folder. Where the current folder lacks one, as when the game is
 // started from elsewhere or restored by the session manager, it is taken from the first of

@@ -227,16 +227,6 @@ FileState ReadRecordFile(const QString& path, QByteArray& bytes) {
     return file.error() == QFileDevice::NoError ? FileState::Read : FileState::Refused;
 }
 
-// The file a save replaces: the record file itself, or the file its link leads to, so that
-// the link stays.
-QString SaveTarget(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isSymLink())
-        return path;
-    const QString target = info.canonicalFilePath();
-    return target.isEmpty() ? info.symLinkTarget() : target;
-}
-
 } // namespace
 
 QString TRegIniFile::FileName() const {

@@ -10,11 +10,13 @@
 RecordSaveMutex::RecordSaveMutex() {
     HANDLE mutex = CreateMutexW(nullptr, FALSE, kRecordMutexName);
     if (!mutex)
-        throw rtl::Exception(rtl::Format(kMsgWriteFailed, kMoneyName));
+        throw rtl::Exception(
+            rtl::Format(rtl::Translated("TRegIniFile", kMsgWriteFailed), kMoneyName));
     const DWORD waited = WaitForSingleObject(mutex, kRecordMutexWaitMs);
     if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
         CloseHandle(mutex);
-        throw rtl::Exception(rtl::Format(kMsgWriteFailed, kMoneyName));
+        throw rtl::Exception(
+            rtl::Format(rtl::Translated("TRegIniFile", kMsgWriteFailed), kMoneyName));
     }
     handle_ = mutex;
 }

@@ -251,13 +251,7 @@ public:
             return settings.status() == QSettings::NoError;
         }
 #endif
-        QString target = path_;
-        const QFileInfo info(path_);
-        if (info.isSymLink()) {
-            const QString resolved = info.canonicalFilePath();
-            target = resolved.isEmpty() ? info.symLinkTarget() : resolved;
-        }
-        return ReplaceFileDurably(target, StatsText(totals));
+        return ReplaceFileDurably(SaveTarget(path_), StatsText(totals));
     }
 
     // Moves the damaged store out of the way; the name it now has, or empty if it could not
