@@ -35,10 +35,12 @@ cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
     -DCMAKE_COMPILE_WARNING_AS_ERROR="${BJ_WERROR:-OFF}" \
     -DBJ_FUZZ=ON -DBJ_BUILD_TESTS=OFF "${bj_launcher_args[@]}"
-cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}" picture_seeds
+seeded=()
+[[ " ${targets[*]} " == *" picture "* ]] && seeded=(picture_seeds)
+cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}" "${seeded[@]}"
 rm -rf "$build/seeds"
 mkdir -p "$build/seeds"
-"$build/fuzz/picture_seeds" "$build/seeds/picture"
+[[ ${#seeded[@]} -eq 0 ]] || "$build/fuzz/picture_seeds" "$build/seeds/picture"
 
 # The harnesses set up their own temporary folders and Qt's offscreen platform.
 export ASAN_OPTIONS=detect_leaks=1:allow_addr2line=1:strict_string_checks=1:detect_stack_use_after_return=1
