@@ -157,8 +157,11 @@ std::string UnreachableDisplayText(MessageLanguage language) {
 }
 
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::FILE* out,
-                                     std::FILE* err, MessageLanguage language) {
+                                     std::FILE* err, std::optional<MessageLanguage> asked) {
     const CommandLine line = ParseCommandLine(argc, argv);
+    if (line.action == CommandLineAction::Play)
+        return std::nullopt;
+    const MessageLanguage language = asked ? *asked : SystemMessageLanguage();
     switch (line.action) {
     case CommandLineAction::Play:
         return std::nullopt;

@@ -66,7 +66,8 @@ std::string NoDisplayText(MessageLanguage language);
 std::string UnreachableDisplayText(MessageLanguage language);
 
 // Answers the command line: prints the help or the version to out (exit code 0), or a
-// usage error and the usage to err (exit code 2). Nothing when the game is to start.
+// usage error and the usage to err (exit code 2). Nothing when the game is to start. The
+// answer is in the language given, else in SystemMessageLanguage (asked only for an answer).
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::FILE* out,
                                      std::FILE* err,
-                                     MessageLanguage language = SystemMessageLanguage());
+                                     std::optional<MessageLanguage> language = std::nullopt);
