@@ -17,6 +17,7 @@
 #include "tests/support/assetfolder.h"
 #include "tests/support/contextmenu.h"
 #include "tests/support/errorboxcatcher.h"
+#include "tests/support/savedenvironment.h"
 #include "tests/support/storefolder/storefolder.h"
 #include "tests/support/testclock/testclock.h"
 
@@ -180,26 +181,14 @@ QStringList Clipped(QWidget* window) {
 // The display-language variables, set for one case and put back after.
 class LanguageEnvironment {
 public:
-    static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
     LanguageEnvironment() {
-        for (std::size_t i = 0; i < std::size(kNames); ++i) {
-            if (qEnvironmentVariableIsSet(kNames[i]))
-                saved_[i] = qgetenv(kNames[i]);
-            qunsetenv(kNames[i]);
-        }
-    }
-    ~LanguageEnvironment() {
-        for (std::size_t i = 0; i < std::size(kNames); ++i) {
-            if (saved_[i])
-                qputenv(kNames[i], *saved_[i]);
-            else
-                qunsetenv(kNames[i]);
-        }
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+            qunsetenv(name);
     }
     void Set(const char* name, const char* value) { qputenv(name, value); }
 
 private:
-    std::optional<QByteArray> saved_[std::size(kNames)];
+    const SavedEnvironment saved_{"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
 };
 
 class EnglishTest : public ::testing::Test {
@@ -429,7 +418,7 @@ TEST_F(BJ_ENGLISH_SUITE, TheStatisticsStoresProblemsSpeakEnglishAndIsolateTheirP
          "The statistics could not be saved (cannot make the folder \u2068%1\u2069). You can "
          "go on playing."},
     };
-    const QByteArray oldState = qgetenv("XDG_STATE_HOME");
+    const SavedEnvironment saved{"XDG_STATE_HOME"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir state;
@@ -452,7 +441,6 @@ TEST_F(BJ_ENGLISH_SUITE, TheStatisticsStoresProblemsSpeakEnglishAndIsolateTheirP
         EXPECT_TRUE(Clipped(window).isEmpty()) << Clipped(window).join('\n').toStdString();
         DestroyForms();
     }
-    qputenv("XDG_STATE_HOME", oldState);
 }
 
 TEST_F(BJ_ENGLISH_SUITE, TheBoxesSpeakEnglishTheToolkitsOwnTextsIncluded) {

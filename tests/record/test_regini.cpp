@@ -2,6 +2,7 @@
 
 #include "record/regini.h"
 #include "tests/record/reginitesting.h"
+#include "tests/support/savedenvironment.h"
 #include "tests/support/storefolder/storefolder.h"
 
 #include <QDir>
@@ -467,34 +468,6 @@ TEST(RegIniFile, APipeInTheRecordsPlaceNeitherBlocksNorIsReplaced) {
 // (Qt would take the root folder). The variables are set for the case and put back after.
 namespace {
 
-class SavedVariables {
-public:
-    SavedVariables() {
-        for (Saved& v : saved_) {
-            v.set = qEnvironmentVariableIsSet(v.name);
-            v.value = qgetenv(v.name);
-        }
-    }
-    ~SavedVariables() {
-        for (const Saved& v : saved_) {
-            if (v.set)
-                qputenv(v.name, v.value);
-            else
-                qunsetenv(v.name);
-        }
-    }
-    SavedVariables(const SavedVariables&) = delete;
-    SavedVariables& operator=(const SavedVariables&) = delete;
-
-private:
-    struct Saved {
-        const char* name;
-        bool set = false;
-        QByteArray value;
-    };
-    Saved saved_[2] = {{"XDG_CONFIG_HOME", false, {}}, {"HOME", false, {}}};
-};
-
 void Put(const char* name, const std::optional<QByteArray>& value) {
     if (value)
         qputenv(name, *value);
@@ -534,7 +507,7 @@ TEST(ConfigHome, IsTheFolderNamedWhenQtCanReachItElseTheHomesConfigFolder) {
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const SavedVariables saved;
+        const SavedEnvironment saved{"XDG_CONFIG_HOME", "HOME"};
         Put("XDG_CONFIG_HOME", c.configHome);
         Put("HOME", c.home);
         SettleConfigHome();

@@ -4,6 +4,7 @@
 
 #include "record/bestrecord.h"
 #include "record/statsstore.h"
+#include "tests/support/savedenvironment.h"
 #include "tests/support/storefolder/storefolder.h"
 
 #include <QDir>
@@ -211,8 +212,7 @@ TEST_F(StatsStoreTest, NeverReplacesWhatIsNotAFile) {
 }
 
 TEST(StatsStoreLocation, FollowsXdgStateHome) {
-    const QByteArray oldState = qgetenv("XDG_STATE_HOME");
-    const bool hadState = qEnvironmentVariableIsSet("XDG_STATE_HOME");
+    const SavedEnvironment saved{"XDG_STATE_HOME"};
     const QString home = QDir::homePath();
     struct Case {
         const char* state; // nullptr: unset
@@ -232,10 +232,6 @@ TEST(StatsStoreLocation, FollowsXdgStateHome) {
             qunsetenv("XDG_STATE_HOME");
         EXPECT_EQ(StatsStore().Location(), c.file) << (c.state ? c.state : "(unset)");
     }
-    if (hadState)
-        qputenv("XDG_STATE_HOME", oldState);
-    else
-        qunsetenv("XDG_STATE_HOME");
 }
 
 } // namespace
