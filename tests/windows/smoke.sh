@@ -523,12 +523,13 @@ if [ -n "$setup" ]; then
     # Each run silently while the game runs: it waits for the game to close (10 s), then fails
     # with exit code 2 and leaves the installed copy as it was, listed and whole, and the game
     # playing; once the game is closed the same command goes through.
+    # The setup case ends installed (its second run goes through), as the uninstall case starts.
     running_cases=("setup:the installer run again (an upgrade)" "uninstall:the uninstaller")
+    install_silently
     for entry in "${running_cases[@]}"; do
         what=${entry%%:*}
         name=${entry#*:}
         say "$name while the game runs"
-        install_silently
         before=$(installed_state)
         start_game
         status=0
