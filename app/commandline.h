@@ -67,7 +67,8 @@ std::string UnreachableDisplayText(MessageLanguage language);
 
 // Answers the command line: prints the help or the version to out (exit code 0), or a
 // usage error and the usage to err (exit code 2). Nothing when the game is to start. The
-// answer is in the language given, else in SystemMessageLanguage (asked only for an answer).
+// answer is in the language asked for, else in SystemMessageLanguage (worked out only for an
+// answer).
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::FILE* out,
                                      std::FILE* err,
-                                     std::optional<MessageLanguage> language = std::nullopt);
+                                     std::optional<MessageLanguage> asked = std::nullopt);
